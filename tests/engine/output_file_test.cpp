@@ -1,0 +1,277 @@
+// Output files written by the writer and read back with FFmpeg: containers, streams,
+// durations, timestamps, names, parts, the list of recordings, failed openings.
+#include <gtest/gtest.h>
+
+#include "media_probe.h"
+#include "text_convert.h"
+#include "writer_harness.h"
+
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::SplitLines;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+const SoundFeed kSystemSound{kSourceSystemSound, 44100, 2};
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestSettings settings{dir.path()};
+    RecordingOwner owner;
+    FfmpegWarnings warnings;
+
+    std::vector<std::string> VideoList() {
+        return SplitLines(ReadFileBytes(dir.File(L"videolist.txt")));
+    }
+    void ExpectNoWarnings() {
+        for (const std::string& w : warnings.Take()) ADD_FAILURE() << "FFmpeg: " << w;
+    }
+};
+
+void ExpectCleanStreams(const ProbedFile& file) {
+    for (const ProbedStream& s : file.streams) {
+        EXPECT_TRUE(s.DtsStrictlyIncreasing()) << "stream of type " << s.type;
+        EXPECT_FALSE(s.pts.empty());
+    }
+}
+
+TEST_F(OutputFileTest, Mp4HoldsH264AndAacWithTheFedDurationAndKeyFrames) {
+    WriterSetup setup{dir.File(L"20240101_120000.mp4")};
+    setup.sounds = {kSystemSound};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 4.4;  // 110 pictures
+    const int pictures = RunCapture(*writer, script);
+    writer->coPutFun();
+    ASSERT_EQ(pictures, 110);
+
+    ProbedFile file = ProbeFile(setup.name);
+    ASSERT_TRUE(file.opened);
+    ASSERT_EQ(file.streams.size(), 2u);
+    const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+    const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(video->width, 160);
+    EXPECT_EQ(video->height, 120);
+    EXPECT_EQ(video->pts.size(), 110u) << "every picture reaches the file";
+    EXPECT_NEAR(video->Seconds(), 4.4, 0.04);
+    EXPECT_EQ(video->KeyFrameIndexes(), (std::vector<int>{0, 50, 100}));
+    EXPECT_EQ(audio->codec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(audio->sampleRate, 44100);
+    EXPECT_EQ(audio->channels, 2);
+    EXPECT_NEAR(audio->Seconds(), 4.4, 0.05);
+    ExpectCleanStreams(file);
+    ExpectNoWarnings();
+
+    EXPECT_EQ(owner.finished, std::vector<std::wstring>{setup.name});
+    EXPECT_GT(owner.written, 0);
+    EXPECT_LE(owner.written, static_cast<int64_t>(ReadFileBytes(setup.name).size()));
+    EXPECT_EQ(VideoList(), std::vector<std::string>{"20240101_120000.mp4"});
+}
+
+TEST_F(OutputFileTest, FlvHoldsH264AndMp3) {
+    WriterSetup setup{dir.File(L"rec.flv"), AV_CODEC_ID_MP3};
+    setup.sounds = {kSystemSound};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 2;
+    RunCapture(*writer, script);
+    writer->coPutFun();
+
+    ProbedFile file = ProbeFile(setup.name);
+    ASSERT_TRUE(file.opened);
+    EXPECT_EQ(file.format, "flv");
+    const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+    const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(video->pts.size(), 50u);
+    EXPECT_NEAR(video->Seconds(), 2.0, 0.04);
+    EXPECT_EQ(audio->codec, AV_CODEC_ID_MP3);
+    EXPECT_NEAR(audio->Seconds(), 2.0, 0.06);
+    ExpectCleanStreams(file);
+    ExpectNoWarnings();
+}
+
+TEST_F(OutputFileTest, SoundOnlyRecordingIsAnMp3File) {
+    g_userSelMode = kSelModeSoundOnly;
+    WriterSetup setup{dir.File(L"sound.mp3"), AV_CODEC_ID_MP3, false};
+    setup.crop = RECT{};  // no screen input in sound-only mode
+    setup.sounds = {{kSourceMicrophone, 48000, 1, AV_SAMPLE_FMT_S16, 440, 0.5}};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(writer->IsPictureReady());
+    EXPECT_TRUE(writer->bEnd);
+    CaptureScript script;
+    script.video = false;
+    script.sounds = setup.sounds;
+    script.seconds = 2;
+    RunCapture(*writer, script);
+    writer->coPutFun();
+
+    ProbedFile file = ProbeFile(setup.name);
+    ASSERT_TRUE(file.opened);
+    ASSERT_EQ(file.streams.size(), 1u);
+    EXPECT_EQ(file.streams[0].codec, AV_CODEC_ID_MP3);
+    EXPECT_EQ(file.streams[0].sampleRate, 48000);
+    EXPECT_NEAR(file.streams[0].Seconds(), 2.0, 0.06);
+    ExpectCleanStreams(file);
+    DecodedSound sound = DecodeSound(setup.name);
+    ASSERT_EQ(sound.channels.size(), 1u);
+    EXPECT_NEAR(ToneAmplitude(sound.channels[0], 48000, 440, 24000, 48000), 0.5, 0.05);
+}
+
+// Writes a short sound-only file of the given name; returns the name it was written as.
+std::wstring WriteShortFile(const std::wstring& name, RecordingOwner* owner, bool split = false) {
+    g_userSelMode = kSelModeSoundOnly;
+    WriterSetup setup{name, AV_CODEC_ID_MP3, false, split, RECT{}, {kSystemSound}};
+    bool opened = false;
+    auto writer = OpenWriter(setup, owner, &opened);
+    if (!opened) return L"";
+    std::wstring written = writer->CurrentFile();
+    CaptureScript script;
+    script.video = false;
+    script.sounds = setup.sounds;
+    script.seconds = 0.2;
+    RunCapture(*writer, script);
+    writer->coPutFun();
+    return written;
+}
+
+TEST_F(OutputFileTest, ExistingNameGetsTheFirstFreeNumber) {
+    const std::wstring name = dir.File(L"20240101_120000.mp3");
+    ASSERT_TRUE(WriteFileBytes(name, "already here"));
+    EXPECT_EQ(WriteShortFile(name, &owner), dir.File(L"20240101_120000 - 1.mp3"));
+    EXPECT_EQ(WriteShortFile(name, &owner), dir.File(L"20240101_120000 - 2.mp3"));
+    EXPECT_EQ(ReadFileBytes(name), "already here");
+    EXPECT_EQ(VideoList(), (std::vector<std::string>{"20240101_120000 - 1.mp3",
+                                                     "20240101_120000 - 2.mp3"}));
+}
+
+TEST_F(OutputFileTest, SplitRecordingNumbersItsPartsFromOne) {
+    const std::wstring base = dir.File(L"20240101_120000 Part .mp4");
+    WriterSetup setup{base};
+    setup.split = true;
+    setup.sounds = {kSystemSound};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 0.6;
+    for (int part = 1; part <= 3; ++part) {
+        EXPECT_EQ(writer->CurrentFile(),
+                  dir.File(L"20240101_120000 Part " + std::to_wstring(part) + L".mp4"));
+        RunCapture(*writer, script);
+        // what the controller does at a split, and at the stop after the last part
+        writer->SetRecordState(_StopState);
+        writer->StopHelpers();
+        writer->coPutFun();
+        if (part == 3) break;
+        ASSERT_TRUE(writer->HandleoStream());
+        writer->_wfi_fip_up2(0);
+        writer->RPaPar();
+        writer->ResetAlignment();
+        writer->ClAF();
+        writer->SetRecordState(_RecordingState);
+    }
+    for (int part = 1; part <= 3; ++part) {
+        ProbedFile file = ProbeFile(dir.File(L"20240101_120000 Part " + std::to_wstring(part) + L".mp4"));
+        ASSERT_TRUE(file.opened) << part;
+        const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->pts.size(), 15u) << part;
+        ExpectCleanStreams(file);
+    }
+    EXPECT_EQ(owner.finished.size(), 3u);
+    EXPECT_EQ(VideoList(), (std::vector<std::string>{"20240101_120000 Part 1.mp4",
+                                                     "20240101_120000 Part 2.mp4",
+                                                     "20240101_120000 Part 3.mp4"}));
+}
+
+TEST_F(OutputFileTest, SplitFirstPartOverwritesAnExistingFile) {
+    const std::wstring first = dir.File(L"rec Part 1.mp3");
+    ASSERT_TRUE(WriteFileBytes(first, "old"));
+    EXPECT_EQ(WriteShortFile(dir.File(L"rec Part .mp3"), &owner, true), first);
+    EXPECT_NE(ReadFileBytes(first), "old");
+}
+
+TEST_F(OutputFileTest, MissingNestedFolderIsCreatedAndNamesKeepTheirCharacters) {
+    const std::wstring name = dir.File(L"录屏\\二级\\三级\\测试 录音.mp3");
+    EXPECT_EQ(WriteShortFile(name, &owner), name);
+    EXPECT_TRUE(ProbeFile(name).opened);
+    // The list line is in the "chs" code page, without the folder.
+    EXPECT_EQ(VideoList(), std::vector<std::string>{WideToChs(L"测试 录音.mp3")});
+}
+
+TEST_F(OutputFileTest, AllZeroRecordRectangleFailsOutsideSoundOnlyMode) {
+    struct Case {
+        int32_t mode;
+        bool opens;
+    } cases[] = {{kSelModeFullScreen, false}, {kSelModeRegion, false}, {kSelModeGame, false},
+                 {kSelModeSoundOnly, true}};
+    for (const Case& c : cases) {
+        g_userSelMode = c.mode;
+        WriterSetup setup{dir.File(L"zero" + std::to_wstring(c.mode) + L".mp3"), AV_CODEC_ID_MP3,
+                          false, false, RECT{}, {kSystemSound}};
+        bool opened = false;
+        auto writer = OpenWriter(setup, &owner, &opened);
+        EXPECT_EQ(opened, c.opens) << "mode " << c.mode;
+        EXPECT_EQ(writer->bEnd.load(), c.opens);
+        writer->coPutFun();
+    }
+    EXPECT_EQ(owner.finished.size(), 1u);
+}
+
+TEST_F(OutputFileTest, HeaderThatCannotBeWrittenFailsTheOpeningCleanly) {
+    // FLV takes no MP3 at 16 kHz.
+    WriterSetup setup{dir.File(L"rec.flv"), AV_CODEC_ID_MP3};
+    setup.sounds = {{kSourceSystemSound, 16000, 1}};
+    bool opened = true;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(writer->bEnd);
+    EXPECT_FALSE(writer->IsFileOpen());
+    EXPECT_FALSE(writer->IsPictureReady());
+    EXPECT_FALSE(FileExists(setup.name)) << "no empty file is left behind";
+    warnings.Take();  // the muxer's own complaint
+
+    // Frames that still arrive are refused, and closing reports nothing.
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 0.5;
+    EXPECT_EQ(RunCapture(*writer, script), 0);
+    writer->coPutFun();
+    EXPECT_TRUE(owner.finished.empty());
+    EXPECT_TRUE(VideoList().empty());
+}
+
+TEST_F(OutputFileTest, FramesBetweenClosingAndOpeningAreRefused) {
+    WriterSetup setup{dir.File(L"rec.mp4")};
+    setup.sounds = {kSystemSound};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    writer->coPutFun();
+    EXPECT_FALSE(writer->IsPictureReady());
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 0.5;
+    EXPECT_EQ(RunCapture(*writer, script), 0);
+    EXPECT_EQ(writer->QueuedSamples(kSourceSystemSound), 0);
+    writer->coPutFun();  // a second close finds nothing to finish
+    EXPECT_EQ(owner.finished.size(), 1u);
+}
+
+}  // namespace
