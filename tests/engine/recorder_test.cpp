@@ -1,0 +1,265 @@
+// Whole recordings of the Wine desktop, the sound that plays and the test
+// microphone, made through the recorder controller and read back with FFmpeg.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "animated_window.h"
+#include "fixture_devices.h"
+#include "recorder_fixture.h"
+#include "text_convert.h"
+#include "tone_player.h"
+
+namespace {
+
+using fixture_devices::kToneFrequencyHz;
+
+// The tone fixture's -12 dBFS and the played tone's, after mixing and encoding.
+constexpr double kMinToneLevel = 0.02;
+
+TEST_F(RecorderTest, ScreenSystemSoundAndMicrophoneToMp4) {
+    AnimatedWindow window({100, 100, 500, 400});
+    TonePlayer tone(kPlayedHz, 8);
+    ASSERT_TRUE(tone.IsPlaying());
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, true, true}));
+    StartRecording(*recorder, 3);
+    Stop(*recorder);
+
+    const std::wstring path = recorder->FinishedPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.substr(path.size() - 4), L".mp4");
+    ProbedFile file = ProbeFile(path);
+    ASSERT_TRUE(file.opened);
+    const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+    const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(audio->codec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(video->width, desktop.right - desktop.left);
+    EXPECT_EQ(video->height, desktop.bottom - desktop.top);
+    EXPECT_NEAR(video->Seconds(), 3, 0.5);
+    EXPECT_NEAR(audio->Seconds(), 3, 0.5);
+    EXPECT_GT(video->pts.size(), 60u);  // of 75 at 25 per second
+    EXPECT_TRUE(video->DtsStrictlyIncreasing());
+    EXPECT_GT(recorder->m_nSaveFileSize, 0u);
+
+    const DecodedSound sound = DecodeSound(path);
+    EXPECT_GT(ToneLevel(sound, kPlayedHz, 0.5, 2.5), kMinToneLevel);
+    EXPECT_GT(ToneLevel(sound, kToneFrequencyHz, 0.5, 2.5), kMinToneLevel);
+    const std::string name = WideToChs(path.substr(path.rfind(L'\\') + 1));
+    EXPECT_EQ(VideoList(), std::vector<std::string>{name});
+}
+
+TEST_F(RecorderTest, FlvCarriesMp3) {
+    UseSettings(L"FLV", false);
+    TonePlayer tone(kPlayedHz, 6);
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, true, false}));
+    StartRecording(*recorder, 2);
+    Stop(*recorder);
+    ProbedFile file = ProbeFile(recorder->FinishedPath());
+    ASSERT_TRUE(file.opened);
+    EXPECT_EQ(file.format, "flv");
+    ASSERT_TRUE(file.Find(AVMEDIA_TYPE_VIDEO) && file.Find(AVMEDIA_TYPE_AUDIO));
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_AUDIO)->codec, AV_CODEC_ID_MP3);
+    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 2, 0.5);
+    EXPECT_GT(ToneLevel(DecodeSound(recorder->FinishedPath()), kPlayedHz, 0.5, 1.5), kMinToneLevel);
+}
+
+// Record 2 s, pause 2 s, record 2 s: about 4 s, the sound and the picture go on
+// across the pause without a gap.
+TEST_F(RecorderTest, PauseLeavesNoFrozenOrSilentGap) {
+    struct Case {
+        Sources sources;
+        const char* what;
+    } cases[] = {{{true, true, true}, "screen and sound"}, {{true, false, false}, "screen alone"}};
+    for (const Case& c : cases) {
+        AnimatedWindow window({100, 100, 500, 400});
+        TonePlayer tone(kPlayedHz, 9);
+        auto recorder = MakeRecorder();
+        ASSERT_TRUE(Init(*recorder, c.sources)) << c.what;
+        StartRecording(*recorder, 2);
+        g_recordeState = _PauseState;
+        recorder->SetRecordState(_PauseState);
+        Sleep(2000);
+        Record(*recorder, 2);
+        Stop(*recorder);
+
+        ProbedFile file = ProbeFile(recorder->FinishedPath());
+        const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video) << c.what;
+        EXPECT_NEAR(video->Seconds(), 4, 0.5) << c.what;
+        EXPECT_LT(LargestVideoStep(*video), 0.25) << c.what;
+        // The window's grey level changes every 10 ms: successive pictures differ.
+        std::vector<PictureSample> luma = RegionLuma(recorder->FinishedPath(), 150, 150, 64, 64);
+        ASSERT_GT(luma.size(), 60u) << c.what;
+        size_t unchanged = 0;
+        for (size_t i = 1; i < luma.size(); ++i)
+            if (std::abs(luma[i].luma - luma[i - 1].luma) < 0.5) ++unchanged;
+        EXPECT_LT(unchanged, luma.size() / 10) << c.what;
+        if (c.sources.sys) {
+            const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
+            ASSERT_TRUE(audio);
+            EXPECT_NEAR(audio->Seconds(), 4, 0.5);
+            const DecodedSound sound = DecodeSound(recorder->FinishedPath());
+            ExpectToneThroughout(sound, kPlayedHz, 0.8, 3.4, kMinToneLevel);
+            ExpectToneThroughout(sound, kToneFrequencyHz, 0.8, 3.4, kMinToneLevel);
+        }
+        for (const std::wstring& name : RecordedFiles()) DeleteFileW(dir.File(name).c_str());
+    }
+}
+
+TEST_F(RecorderTest, SplitGivesTwoPlayablePartsBothListed) {
+    UseSettings(L"MP4", true);
+    TonePlayer tone(kPlayedHz, 8);
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, true, true}));
+    StartRecording(*recorder, 2);
+    const std::wstring first = recorder->Writer()->CurrentFile();
+    EXPECT_EQ(recorder->SplitFile(), SplitOutcome::kSplit);
+    EXPECT_EQ(recorder->FinishedPath(), first);
+    Record(*recorder, 2);
+    Stop(*recorder);
+    const std::wstring second = recorder->FinishedPath();
+
+    const std::wstring stem = first.substr(0, first.size() - std::wstring(L" Part 1.mp4").size());
+    EXPECT_EQ(first, stem + L" Part 1.mp4");
+    EXPECT_EQ(second, stem + L" Part 2.mp4");
+    for (const std::wstring& part : {first, second}) {
+        ProbedFile file = ProbeFile(part);
+        ASSERT_TRUE(file.opened);
+        const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+        const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
+        ASSERT_TRUE(video && audio);
+        EXPECT_NEAR(video->Seconds(), 2, 0.5);
+        EXPECT_NEAR(audio->Seconds(), 2, 0.5);
+        EXPECT_TRUE(video->DtsStrictlyIncreasing());
+        EXPECT_LT(video->pts.front() * av_q2d(video->timeBase), 0.2);  // each part starts at 0
+        const DecodedSound sound = DecodeSound(part);
+        EXPECT_GT(ToneLevel(sound, kPlayedHz, 0.5, 1.5), kMinToneLevel) << WideToUtf8(part);
+        EXPECT_GT(ToneLevel(sound, kToneFrequencyHz, 0.5, 1.5), kMinToneLevel) << WideToUtf8(part);
+    }
+    const std::vector<std::string> list = VideoList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], WideToChs(first.substr(first.rfind(L'\\') + 1)));
+    EXPECT_EQ(list[1], WideToChs(second.substr(second.rfind(L'\\') + 1)));
+}
+
+TEST_F(RecorderTest, SplitWhoseNextPartCannotOpenEndsTheRecordingKeepingThePart) {
+    UseSettings(L"MP4", true);
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, false, false}));
+    const std::wstring first = recorder->Writer()->CurrentFile();
+    std::wstring second = first;
+    second.replace(second.size() - 5, 1, L"2");
+    ASSERT_TRUE(CreateDirectoryW(second.c_str(), nullptr));  // the next part cannot be a file
+    StartRecording(*recorder, 1.5);
+    EXPECT_EQ(recorder->SplitFile(), SplitOutcome::kRecordingEnded);
+    EXPECT_FALSE(recorder->ScreenThread()->IsRunning());
+    EXPECT_FALSE(recorder->Writer()->IsFileOpen());
+    Stop(*recorder);  // the main window's stop afterwards adds nothing
+
+    EXPECT_EQ(recorder->FinishedPath(), first);
+    ProbedFile file = ProbeFile(first);
+    ASSERT_TRUE(file.opened);
+    ASSERT_TRUE(file.Find(AVMEDIA_TYPE_VIDEO));
+    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 1.5, 0.5);
+    EXPECT_EQ(VideoList().size(), 1u);
+    RemoveDirectoryW(second.c_str());
+}
+
+TEST_F(RecorderTest, SplitWaitIsBoundedWhileASourceHoldsTheWriter) {
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, false, false}));
+    StartRecording(*recorder, 1);
+    const std::wstring file = recorder->Writer()->CurrentFile();
+    // Stand in for a capture source stuck inside the writer.
+    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->m_packetLock;
+    gate.lock_shared();
+    const DWORD before = GetTickCount();
+    EXPECT_EQ(recorder->SplitFile(), SplitOutcome::kSkipped);
+    EXPECT_LT(GetTickCount() - before, CVistreler::kSplitWaitMs + 2000);
+    gate.unlock_shared();
+    EXPECT_EQ(recorder->Writer()->CurrentFile(), file);  // the same file goes on
+    EXPECT_EQ(recorder->Writer()->m_ReSt, _RecordingState);
+    Record(*recorder, 1);
+    Stop(*recorder);
+    ProbedFile probed = ProbeFile(file);
+    ASSERT_TRUE(probed.Find(AVMEDIA_TYPE_VIDEO));
+    EXPECT_GT(probed.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 1.5);
+}
+
+TEST_F(RecorderTest, PicturesDeliveredDuringAStallInTheWriterAreNotLost) {
+    AnimatedWindow window({100, 100, 500, 400});
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, false, false}));
+    StartRecording(*recorder, 1);
+    // The screen source waits at the writer for 400 ms (as behind a slow encode).
+    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->m_packetLock;
+    gate.lock();
+    Sleep(400);
+    gate.unlock();
+    Record(*recorder, 1);
+    Stop(*recorder);
+    ProbedFile file = ProbeFile(recorder->FinishedPath());
+    const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(video->Seconds(), 2.4, 0.4);
+    EXPECT_LT(LargestVideoStep(*video), 0.12);
+    EXPECT_GT(video->pts.size(), 50u);  // of 60
+}
+
+TEST_F(RecorderTest, FailedInitLeavesNothingOpenAndTheNextAttemptStartsClean) {
+    UseSettings(L"MP4", true);
+    auto recorder = MakeRecorder();
+    // A microphone that does not exist: FFmpeg's "no such device" error is kept.
+    EXPECT_FALSE(Init(*recorder, {true, true, true}, "no-such-microphone"));
+    EXPECT_EQ(g_lastDeviceOpenError, -5);
+    EXPECT_FALSE(recorder->ScreenThread()->IsInputOpen());
+    EXPECT_FALSE(recorder->SystemSoundThread()->IsInputOpen());
+    EXPECT_FALSE(recorder->MicrophoneThread()->IsInputOpen());
+    EXPECT_FALSE(recorder->Writer()->IsFileOpen());
+
+    // An output folder that cannot be made (a file stands in its way): the writer fails.
+    ASSERT_TRUE(testing_support::WriteFileBytes(dir.File(L"blocker"), "x"));
+    SettingRecord record = settings->record;
+    record.path = dir.File(L"blocker\\sub");
+    settings->Save(record);
+    EXPECT_FALSE(Init(*recorder, {true, true, true}));
+    EXPECT_FALSE(recorder->ScreenThread()->IsInputOpen());
+    EXPECT_FALSE(recorder->SystemSoundThread()->IsInputOpen());
+    EXPECT_FALSE(recorder->MicrophoneThread()->IsInputOpen());
+
+    UseSettings(L"MP4", true);
+    ASSERT_TRUE(Init(*recorder, {true, true, true}));
+    const std::wstring current = recorder->Writer()->CurrentFile();
+    EXPECT_EQ(current.substr(current.size() - 11), L" Part 1.mp4");
+    StartRecording(*recorder, 1);
+    Stop(*recorder);
+    EXPECT_TRUE(ProbeFile(current).opened);
+}
+
+TEST_F(RecorderTest, CameraPreviewDuringARecordingLeavesTheRecordingAlone) {
+    auto recorder = MakeRecorder();
+    ASSERT_TRUE(Init(*recorder, {true, false, false}));
+    recorder->InitCameraThread();
+    StartRecording(*recorder, 0.5);
+    ASSERT_TRUE(recorder->StartCameraVideo(fixture_devices::kPatternCameraName));
+    EXPECT_EQ(recorder->CameraWidth(), fixture_devices::kPatternWidth);
+    EXPECT_EQ(recorder->CameraHeight(), fixture_devices::kPatternHeight);
+    EXPECT_TRUE(recorder->IsPreviewOpen());
+    EXPECT_TRUE(recorder->CameraThread()->IsRunning());
+    Sleep(1500);
+    EXPECT_FALSE(recorder->StartCameraVideo(""));
+    Stop(*recorder);
+    EXPECT_FALSE(recorder->CameraThread()->IsRunning());  // the stop ends the preview too
+
+    ProbedFile file = ProbeFile(recorder->FinishedPath());
+    ASSERT_EQ(file.streams.size(), 1u);
+    EXPECT_EQ(file.streams[0].width, desktop.right - desktop.left);
+    EXPECT_NEAR(file.streams[0].Seconds(), 2, 0.5);
+}
+
+}  // namespace
