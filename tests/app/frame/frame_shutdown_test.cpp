@@ -1,0 +1,126 @@
+// The main window's end: destroying it while a recording runs finishes the file,
+// removes the tray icon, saves the area, gives the desktop back and ends the
+// message loop; deleting it releases the settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "custom_messages.h"
+#include "fixture_devices.h"
+#include "frame_test_support.h"
+#include "media_probe.h"
+#include "program_path.h"
+#include "record_globals.h"
+#include "setting_data.h"
+#include "startup.h"
+#include "test_support.h"
+#include "text_convert.h"
+#include "vistrel_frame.h"
+#include "vistreler.h"
+
+using namespace frame_test;
+
+namespace {
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + pattern).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
+int IndexOf(const std::vector<std::string>& calls, const std::string& call) {
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i] == call) return static_cast<int>(i);
+    return -1;
+}
+
+// Sound only, from the test microphone, the way the recording control drives the
+// frame's recorder: opened, started, counted down, recording.
+void StartMicrophoneRecording(CVistreler& recorder) {
+    g_userSelMode = kSelModeSoundOnly;
+    g_recordSources = kSourceMicrophone;
+    ASSERT_TRUE(recorder.init("", false, "", false, fixture_devices::kToneDeviceName, true));
+    recorder.Start();
+    Sleep(1000);
+    g_recordeState = _RecordingState;
+    recorder.SetRecordState(_RecordingState);
+    Sleep(1500);
+}
+
+}  // namespace
+
+TEST(MainWindowShutdown, DestroyFinishesTheRecordingAndLeavesNothingBehind) {
+    EnsureProgramSkin();
+    RemoveIniFiles();
+    testing_support::TempDir output;
+    SettingRecord settings = CSettingData::GetInstance()->GetSettings();
+    settings.path = output.path().substr(0, output.path().size() - 1);
+    CSettingData::GetInstance()->Save(settings);
+    testing_support::DeleteFileIfExists(GetAppFilePath(L"videolist.txt"));
+
+    RecordingShell shell;
+    auto frame = std::make_unique<CVistrelFrame>();
+    ASSERT_TRUE(CreateMainWindow(*frame));
+    const HWND hwnd = frame->GetHWND();
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, hwnd, WM_RECORD_AT_START, WM_RECORD_AT_START, PM_NOREMOVE))
+        << "no recording at start unless Check_AutoStartup is set";
+    ASSERT_TRUE(TrayIconExists(hwnd, 101));
+
+    // What the user left: full screen chosen, a recorded area, a sizing cursor forced
+    // and the taskbar hidden while recording.
+    auto* allScreen = static_cast<DuiLib::COptionUI*>(frame->FindControl(L"btn_all_screen")->GetInterface(L"Option"));
+    ASSERT_NE(allScreen, nullptr);
+    allScreen->Selected(true);
+    g_rcSnapwick = {10, 20, 650, 500};
+    ForceSystemCursor(IDC_SIZENS);
+    frame->ShowTaskbar(false);
+    ASSERT_NE(frame->Recorder(), nullptr);
+    StartMicrophoneRecording(*frame->Recorder());
+
+    DestroyWindow(hwnd);
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the message loop ends";
+    EXPECT_EQ(g_recordeState, _StopState);
+
+    const std::vector<std::wstring> recorded = FilesIn(output.path(), L"*.mp3");
+    ASSERT_EQ(recorded.size(), 1u) << "the running recording was finished";
+    ProbedFile file = ProbeFile(output.File(recorded[0]));
+    ASSERT_TRUE(file.opened);
+    ASSERT_EQ(file.streams.size(), 1u);
+    EXPECT_EQ(file.streams[0].codec, AV_CODEC_ID_MP3);
+    EXPECT_FALSE(file.streams[0].pts.empty());
+    std::vector<std::string> listed = testing_support::SplitLines(testing_support::ReadFileBytes(GetAppFilePath(L"videolist.txt")));
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0], WideToChs(recorded[0]));
+
+    EXPECT_FALSE(frame->IsTrayIconShown());
+    EXPECT_FALSE(TrayIconExists(hwnd, 101)) << "the tray icon went with the window";
+    EXPECT_EQ(ReadMainIni(L"SelArea", L"SelAreaW"), L"640");
+    EXPECT_EQ(ReadMainIni(L"SelArea", L"SelAreaH"), L"480");
+    EXPECT_EQ(ReadMainIni(L"SelArea", L"AllScreen"), L"1");
+    EXPECT_EQ(ForcedSystemCursor(), nullptr);
+    EXPECT_FALSE(IsTaskbarHiddenByUs());
+    const int hidden = IndexOf(shell.calls, "taskbar 0");
+    ASSERT_GE(hidden, 0);
+    EXPECT_GT(IndexOf(shell.calls, "taskbar 1"), hidden) << "the taskbar is shown again";
+    const int forced = IndexOf(shell.calls, ReplaceCall(IDC_SIZENS, 32512));
+    ASSERT_GE(forced, 0);
+    EXPECT_GT(IndexOf(shell.calls, "reset"), forced) << "the system cursors are the user's again";
+
+    // The settings are read again by the next instance only once the frame is gone.
+    WriteSettingIni(L"Video", L"VFormat", L"FLV");
+    EXPECT_EQ(CSettingData::GetInstance()->GetSettings().VFormat, L"MP4");
+    frame.reset();
+    EXPECT_EQ(CSettingData::GetInstance()->GetSettings().VFormat, L"FLV");
+
+    RemoveIniFiles();
+    testing_support::DeleteFileIfExists(GetAppFilePath(L"videolist.txt"));
+    g_recordSources = 0;
+    g_userSelMode = kSelModeNone;
+}
