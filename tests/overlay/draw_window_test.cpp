@@ -1,0 +1,326 @@
+// The drawing board, the drawing toolbar and the spotlight as real windows
+// under Wine with the compositor: strokes drawn with SendInput read back from
+// the screen, the white board, text typed into a text box, the toolbar's
+// buttons and what they post, and the spotlight's dark surround following the
+// cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/record_globals.h"
+#include "overlay/draw/draw_board_wnd.h"
+#include "overlay/draw/draw_messages.h"
+#include "overlay/draw/drawbar_wnd.h"
+#include "overlay/spotlight/spotlight_bands.h"
+#include "overlay/spotlight/spotlight_wnd.h"
+#include "tests/overlay/region_frame_support.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+using namespace frame_test;
+using ui_test::A;
+using ui_test::B;
+using ui_test::G;
+using ui_test::Pump;
+using ui_test::PumpUntil;
+using ui_test::R;
+using ui_test::ScreenPixel;
+
+const RECT kRegion = {200, 150, 800, 550};
+constexpr COLORREF kBelow = RGB(40, 120, 60);
+
+bool IsRed(DWORD c) { return R(c) > 200 && G(c) < 60 && B(c) < 60; }
+bool IsWhite(DWORD c) { return R(c) > 240 && G(c) > 240 && B(c) > 240; }
+bool IsBelow(DWORD c) { return R(c) == 40 && G(c) == 120 && B(c) == 60; }
+
+bool SendButton(DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    return SendInput(1, &in, sizeof(INPUT)) == 1;
+}
+
+// A drag with the left button through points, screen pixels.
+void Drag(const std::vector<POINT>& points) {
+    SendMoveTo(points.front());
+    Pump(30);
+    SendLeftDown();
+    Pump(30);
+    for (size_t i = 1; i < points.size(); ++i) {
+        SendMoveTo(points[i]);
+        Pump(20);
+    }
+    SendLeftUp();
+    Pump(60);
+}
+
+void Click(POINT p) { Drag({p}); }
+
+RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// A board over the screen, shown over kRegion, above a plain window.
+struct Board : testing::Test {
+    std::unique_ptr<ClickTarget> below;
+    CDrawBoardWnd board;
+    void SetUp() override {
+        ui_test::EnsureTestSkin();
+        g_rcSnapwick = kRegion;
+        const RECT screen = ScreenRect();
+        below = std::make_unique<ClickTarget>(screen, kBelow);
+        board.SetBoardRect(screen.left, screen.top, screen.right, screen.bottom);
+        ASSERT_NE(board.Create(nullptr, CDrawBoardWnd::kCaption, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0,
+                               screen.right, screen.bottom),
+                  nullptr);
+        board.ShowBoard();
+        Pump(100);
+    }
+};
+
+}  // namespace
+
+TEST_F(Board, StrokesDrawnWithTheMouseAreOnTheScreenOnlyInsideTheRegion) {
+    Drag({{300, 300}, {350, 300}, {400, 300}});
+    EXPECT_TRUE(IsRed(ScreenPixel(350, 300))) << "a red pen stroke, width 5";
+    EXPECT_TRUE(IsBelow(ScreenPixel(350, 320))) << "the board is clear elsewhere";
+    Drag({{150, 100}, {170, 100}});  // outside the region: nothing starts
+    EXPECT_TRUE(IsBelow(ScreenPixel(160, 100)));
+    board.SetTool(kToolLine, false);
+    board.SetColor(0xFF0000FF);
+    Drag({{300, 400}, {350, 420}, {500, 400}});
+    EXPECT_TRUE(B(ScreenPixel(400, 400)) > 200 && R(ScreenPixel(400, 400)) < 60) << "a blue straight line";
+    EXPECT_TRUE(IsBelow(ScreenPixel(350, 420))) << "straight, not through the middle point";
+    board.Undo();
+    Pump(50);
+    EXPECT_TRUE(IsBelow(ScreenPixel(400, 400))) << "undone";
+    SendMoveTo({500, 500});
+    SendButton(MOUSEEVENTF_RIGHTDOWN);
+    SendButton(MOUSEEVENTF_RIGHTUP);
+    Pump(100);
+    EXPECT_TRUE(IsBelow(ScreenPixel(350, 300))) << "a right click clears the board";
+    EXPECT_TRUE(board.Canvas().Strokes().empty());
+}
+
+TEST_F(Board, WhiteBoardCoversTheRegionAndTakesItsOwnStrokes) {
+    Drag({{300, 300}, {400, 300}});
+    board.SetTool(kToolWhiteBoard, true);
+    Pump(50);
+    EXPECT_EQ(board.GetTool(), kToolPen) << "the white board is no tool of its own";
+    EXPECT_TRUE(IsWhite(ScreenPixel(350, 300))) << "the earlier stroke is under the white board";
+    EXPECT_TRUE(IsWhite(ScreenPixel(kRegion.left + 1, kRegion.top + 1)));
+    EXPECT_TRUE(IsBelow(ScreenPixel(kRegion.left - 5, kRegion.top + 5))) << "only the region";
+    Drag({{300, 450}, {400, 450}});
+    EXPECT_TRUE(IsRed(ScreenPixel(350, 450)));
+    board.SetTool(kToolWhiteBoard, false);
+    Pump(50);
+    EXPECT_TRUE(IsRed(ScreenPixel(350, 300)));
+    EXPECT_TRUE(IsBelow(ScreenPixel(350, 450))) << "what was drawn on the white board went with it";
+}
+
+TEST_F(Board, TextTypedIntoATextBoxIncludingChineseIsDrawn) {
+    board.SetTool(kToolText, false);
+    board.SetTextSize(36);
+    Click({300, 300});
+    StretchText* box = board.ActiveText();
+    ASSERT_NE(box, nullptr);
+    for (wchar_t ch : std::wstring(L"录制ok")) PostMessageW(board.GetHWND(), WM_CHAR, ch, 0);
+    PostMessageW(board.GetHWND(), WM_KEYDOWN, VK_LEFT, 0);
+    PostMessageW(board.GetHWND(), WM_CHAR, L'中', 0);
+    Pump(150);
+    EXPECT_EQ(box->GetText(), L"录制o中k");
+    int red = 0;
+    for (int y = 300; y < 345; ++y)
+        for (int x = 300; x < 420; x += 2) red += IsRed(ScreenPixel(x, y)) ? 1 : 0;
+    EXPECT_GT(red, 20) << "the glyphs are on the screen";
+
+    board.SetTool(kToolText, false);
+    Click({300, 450});  // a second box; the first keeps its text
+    Click({500, 450});  // a third: the second was left empty and goes
+    ASSERT_EQ(board.Canvas().Strokes().size(), 2u);
+    board.SetTool(kToolPen, false);
+    EXPECT_EQ(board.ActiveText(), nullptr);
+    EXPECT_EQ(board.Canvas().Strokes().size(), 1u) << "no empty text stroke is left";
+    board.Undo();
+    PostMessageW(board.GetHWND(), WM_CHAR, L'x', 0);
+    Pump(600);  // a caret tick and a key with no box: nothing to reach
+    EXPECT_TRUE(board.Canvas().Strokes().empty());
+}
+
+TEST_F(Board, UndoWhileTypingForgetsTheBoxAndStopsTheCaret) {
+    board.SetTool(kToolText, false);
+    Click({300, 300});
+    ASSERT_NE(board.ActiveText(), nullptr);
+    PostMessageW(board.GetHWND(), WM_CHAR, L'a', 0);
+    Pump(50);
+    board.Undo();
+    EXPECT_EQ(board.ActiveText(), nullptr);
+    EXPECT_FALSE(KillTimer(board.GetHWND(), CDrawBoardWnd::kCaretTimer)) << "the caret timer was stopped";
+    PostMessageW(board.GetHWND(), WM_CHAR, L'b', 0);
+    Pump(50);
+    Click({300, 350});
+    board.ClearAll();
+    EXPECT_EQ(board.ActiveText(), nullptr) << "clearing forgets it too";
+}
+
+namespace {
+
+// The main window's part for the drawing toolbar: keeps what it is posted.
+struct Notify {
+    HWND hwnd = nullptr;
+    std::vector<MSG> posted;
+    Notify() {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"DrawTestNotify";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, L"DrawTestNotify", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~Notify() { DestroyWindow(hwnd); }
+    void Collect() { Pump(80); }
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+        auto* self = reinterpret_cast<Notify*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (self && (msg == draw_messages::kBoardShow || msg == draw_messages::kBoardOp))
+            self->posted.push_back(MSG{h, msg, w, l});
+        return DefWindowProcW(h, msg, w, l);
+    }
+};
+
+POINT ControlCentre(CDrawbarWnd* bar, const DuiLib::LayoutName& name) {
+    RECT rc = bar->FindControl(name.name)->GetPos();
+    POINT p = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(bar->GetHWND(), &p);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(Board, DrawToolbarButtonsPostToolsAndSetTheBoard) {
+    Notify notify;
+    auto* bar = new CDrawbarWnd(&board, notify.hwnd);
+    bool gone = false;
+    bar->SetGoneNotice([&] { gone = true; });
+    bool pickerAsked = false, pickerAnswer = false;
+    bar->SetColorPicker([&](HWND, HWND, COLORREF initial, COLORREF* chosen) {
+        pickerAsked = true;
+        EXPECT_EQ(initial, RGB(255, 0, 0));
+        *chosen = RGB(0, 0, 255);
+        return pickerAnswer;
+    });
+    ASSERT_NE(bar->Create(board.GetHWND(), L"drawtoolbar_ts", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST),
+              nullptr);
+    Pump(100);
+    RECT rc = {};
+    GetWindowRect(bar->GetHWND(), &rc);
+    EXPECT_EQ(rc.left, kRegion.right + 10);
+    EXPECT_EQ(rc.top, kRegion.top);
+    EXPECT_EQ(rc.right - rc.left, CDrawbarWnd::kWidth);
+    namespace n = draw_toolbar_names;
+    auto* thickness = bar->FindControl(n::kBtnThickness.name);
+    auto* fontSize = bar->FindControl(n::kBtnFontsize.name);
+
+    struct Step {
+        const DuiLib::LayoutName* button;
+        int tool;
+        LPARAM on;
+        bool transparent;
+        bool sizeButtonShown;
+    } steps[] = {
+        {&n::kBtnZhizhen, kToolPointer, 0, true, false},    {&n::kBtnFont, kToolText, 0, false, true},
+        {&n::kBtnLine, kToolLine, 0, false, false},         {&n::kBtnBaiban, kToolWhiteBoard, 1, false, false},
+        {&n::kBtnBaiban, kToolWhiteBoard, 0, false, false}, {&n::kBtnFont, kToolText, 0, false, true},
+        {&n::kBtnHuabi, kToolPen, 0, false, false},
+    };
+    for (const Step& s : steps) {
+        notify.posted.clear();
+        Click(ControlCentre(bar, *s.button));
+        notify.Collect();
+        const std::string what = ui_test::Narrow(s.button->name);
+        ASSERT_EQ(notify.posted.size(), 1u) << what;
+        EXPECT_EQ(notify.posted[0].message, draw_messages::kBoardOp) << what;
+        EXPECT_EQ(notify.posted[0].wParam, static_cast<WPARAM>(s.tool)) << what;
+        EXPECT_EQ(notify.posted[0].lParam, s.on) << what << ": the option's state after the click";
+        const bool transparent = (GetWindowLongPtrW(board.GetHWND(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+        EXPECT_EQ(transparent, s.transparent) << what << ": the pointer lets clicks through the board";
+        EXPECT_EQ(fontSize->IsVisible(), s.sizeButtonShown) << what;
+        EXPECT_EQ(thickness->IsVisible(), !s.sizeButtonShown) << what;
+    }
+
+    Click(ControlCentre(bar, n::kBtnColor));
+    EXPECT_TRUE(pickerAsked);
+    EXPECT_EQ(bar->GetColor(), 0xFFFF0000u) << "a cancelled colour dialog changes nothing";
+    pickerAnswer = true;
+    Click(ControlCentre(bar, n::kBtnColor));
+    EXPECT_EQ(bar->GetColor(), 0xFF0000FFu);
+
+    Click(ControlCentre(bar, n::kBtnThickness));
+    ASSERT_NE(bar->WidthPopup(), nullptr);
+    HWND popup = bar->WidthPopup()->GetHWND();
+    ASSERT_TRUE(IsWindow(popup));
+    RECT prc = {};
+    GetWindowRect(popup, &prc);
+    EXPECT_EQ(prc.right - prc.left, 32);
+    RECT large = bar->WidthPopup()->FindControl(L"size_large")->GetPos();
+    Click({prc.left + (large.left + large.right) / 2, prc.top + (large.top + large.bottom) / 2});
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(popup); })) << "a choice closes the pop-up";
+    EXPECT_NE(std::wstring(static_cast<DuiLib::CButtonUI*>(thickness)->GetNormalImage()).find(L"thickness_b"),
+              std::wstring::npos);
+    Drag({{300, 300}, {400, 300}});
+    EXPECT_TRUE(B(ScreenPixel(350, 306)) > 200) << "a blue pen 15 pixels wide";
+
+    notify.posted.clear();
+    PostMessageW(bar->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return gone; })) << "Alt+F4 closes the toolbar";
+    notify.Collect();
+    ASSERT_EQ(notify.posted.size(), 1u);
+    EXPECT_EQ(notify.posted[0].message, draw_messages::kBoardShow);
+    EXPECT_EQ(notify.posted[0].wParam, 0u);
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "and never ends the message loop";
+}
+
+TEST(SpotlightBands, BandsAroundTheSpotAtEachEdge) {
+    struct Case {
+        POINT centre;
+        bool top, left, right, bottom;
+    } cases[] = {
+        {{300, 200}, true, true, true, true},  {{50, 200}, true, false, true, true},
+        {{590, 200}, true, true, false, true}, {{300, 50}, false, true, true, true},
+        {{300, 350}, true, true, true, false}, {{101, 101}, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const SpotlightLayout l = LayOutSpotlight(SIZE{600, 400}, c.centre);
+        EXPECT_EQ(l.spot.right - l.spot.left, kSpotSize);
+        EXPECT_EQ(l.present[0], c.top) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(l.present[1], c.left) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(l.present[2], c.right) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(l.present[3], c.bottom) << c.centre.x << "," << c.centre.y;
+    }
+    const SpotlightLayout l = LayOutSpotlight(SIZE{600, 400}, POINT{300, 200});
+    const RECT want[4] = {{0, 0, 600, 99}, {0, 99, 199, 301}, {401, 99, 600, 301}, {0, 301, 600, 400}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(EqualRect(&l.bands[i], &want[i])) << "band " << i;
+}
+
+TEST(Spotlight, DarkensOutsideTheSpotAndFollowsTheCursor) {
+    ui_test::EnsureTestSkin();
+    g_rcSnapwick = kRegion;
+    ClickTarget below(ScreenRect(), RGB(250, 250, 250));
+    CSpotLightWnd spot;
+    ASSERT_NE(spot.Create(nullptr, CSpotLightWnd::kCaption, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST), nullptr);
+    spot.ShowOverSelection();
+    spot.SetHoleRect(kRegion.left, kRegion.top, kRegion.right, kRegion.bottom);
+    spot.MoveSpotTo(400, 300);
+    Pump(200);
+    EXPECT_NE(GetWindowLongPtrW(spot.GetHWND(), GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "per-pixel alpha";
+    const DWORD centre = ScreenPixel(400, 300), corner = ScreenPixel(700, 500), outside = ScreenPixel(150, 100);
+    EXPECT_GT(R(centre), 240) << "bright in the spot";
+    EXPECT_LT(R(corner), 140) << "dark around it";
+    EXPECT_GT(R(corner), 40) << "blended, not black";
+    EXPECT_GT(R(outside), 240) << "nothing outside the region";
+    spot.MoveSpotTo(650, 450);
+    Pump(200);
+    EXPECT_LT(R(ScreenPixel(400, 300)), 140) << "the old spot is dark again";
+    EXPECT_GT(R(ScreenPixel(650, 450)), 240) << "the spot follows";
+}
