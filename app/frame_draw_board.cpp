@@ -1,6 +1,6 @@
-// The main window's drawing board: made when the recording toolbar is made,
-// shown and cleared as the drawing toolbar asks (WM_DRAWBOARD_SHOW), given the
-// drawing toolbar's tools (WM_DRAWBOARD_OP), hidden when the recording stops.
+// The main window's drawing board: made, with its canvas, ahead of the recording
+// and before the recording toolbar (its windows belong to it), shown and cleared as the drawing toolbar asks
+// (WM_DRAWBOARD_SHOW), given the drawing toolbar's tools (WM_DRAWBOARD_OP), hidden when the recording stops.
 #include "app/recording_ui/toolbar_wnd.h"
 #include "app/vistrel_frame.h"
 #include "common/logger.h"

@@ -142,6 +142,7 @@ void CVistrelFrame::OnTimer(UINT_PTR id) {
     switch (id) {
         case kTimerCountdown: OnCountdownEnd(); break;
         case kTimerDeviceControls: OnDeviceControlsTimer(); break;
+        case kTimerPrepareWindows: OnPrepareWindowsTimer(); break;
         case kTimerBorderAnimation:
             if (SelAreaWindow()) m_pSelAreaWnd->RepaintBorder();
             break;

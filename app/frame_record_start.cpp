@@ -1,10 +1,12 @@
 // The start of a recording: the checks before it, the output folder, the recorder
 // opened from the chosen sources and devices on a worker while the countdown
-// shows, and the three timers that end the countdown (1), give the device
-// controls back (2) and step the region frame's border (3).
+// shows, the recording's windows made ahead of it, and the timers that end the
+// countdown (1), give the device controls back (2), step the region frame's
+// border (3) and make the recording's windows (4).
 #include <shlwapi.h>
 
 #include "app/record_tip_texts.h"
+#include "app/recording_ui/countdown_ui.h"
 #include "app/recording_ui/countdown_wnd.h"
 #include "app/recording_ui/toolbar_placement.h"
 #include "app/vistrel_frame.h"
@@ -14,6 +16,7 @@
 #include "common/setting_data.h"
 #include "common/text_convert.h"
 #include "engine/vistreler.h"
+#include "overlay/draw/draw_board_wnd.h"
 #include "overlay/region/sel_area_wnd.h"
 #include "shell/custom_messages.h"
 #include "shell/tips/game_record_tip_dlg.h"
@@ -212,6 +215,7 @@ void CVistrelFrame::LeaveRecordingLayout() {
     if (m_timer2 != kNoTimer) KillTimer(m_hWnd, kTimerDeviceControls);
     m_timer1 = m_timer2 = kNoTimer;
     CloseOwnedWindow(m_pCountdownWnd);
+    DiscardRecordingWindows();
     m_progressBoard.EndRecording();
     SetRecordingLayout(false);
     SetDeviceControlsEnabled(true);
@@ -236,19 +240,78 @@ void CVistrelFrame::ShowDeviceErrorTip() {
 void CVistrelFrame::ArmCountdown() {
     m_startAskedAt = GetTickCount64();
     m_bStartDue = false;
+    m_windowsMade = RecordingWindows::kNone;
     if (m_timer2 == kNoTimer) m_timer2 = SetTimer(m_hWnd, kTimerDeviceControls, kDeviceControlsMs, nullptr);
     if (m_pSelAreaWnd) m_pSelAreaWnd->HideDragButton();
     m_bArmed = true;
+}
+
+// What is left of ms after the start was asked for, at least a timer's minimum.
+UINT CVistrelFrame::MsUntilAfterStart(UINT ms) const {
+    const ULONGLONG spent = GetTickCount64() - m_startAskedAt;
+    return spent + USER_TIMER_MINIMUM >= ms ? USER_TIMER_MINIMUM : static_cast<UINT>(ms - spent);
 }
 
 // The recording begins 3000 ms (1000 ms without the countdown) after the start
 // was asked for, however long the windows took to make way.
 void CVistrelFrame::SetStartTimer() {
     const UINT period = Settings().Check_Countdown ? kCountdownMs : kNoCountdownMs;
-    const ULONGLONG spent = GetTickCount64() - m_startAskedAt;
-    const UINT left = spent + USER_TIMER_MINIMUM >= period ? USER_TIMER_MINIMUM : static_cast<UINT>(period - spent);
-    if (m_timer1 == kNoTimer) m_timer1 = SetTimer(m_hWnd, kTimerCountdown, left, nullptr);
+    if (m_timer1 == kNoTimer) m_timer1 = SetTimer(m_hWnd, kTimerCountdown, MsUntilAfterStart(period), nullptr);
     if (!m_timer1) LogBoth(kInitRecord, "SetTimer(1) error %lu", GetLastError());
+}
+
+// The toolbar, the drawing board and the spotlight are made hidden ahead of
+// timer 1 and paint while hidden, so that timer 1 only shows them: the first push
+// of a screen-sized layered window takes tens of milliseconds under Wine, too long
+// for a message of the recording. They are made once the countdown's animation
+// has played (its last frame stays until timer 1), or at once without it.
+void CVistrelFrame::SetPrepareTimer() {
+    const UINT played = m_pCountdownWnd ? CCountdownUI::kFrames * CCountdownUI::kFrameMs : 0;
+    SetTimer(m_hWnd, kTimerPrepareWindows, MsUntilAfterStart(played), nullptr);
+}
+
+// One window a tick: the board (its canvas pushed once), then the toolbar over it,
+// which makes the spotlight. false once all are made.
+bool CVistrelFrame::MakeNextRecordingWindow() {
+    switch (m_windowsMade) {
+        case RecordingWindows::kNone:
+            CreateDrawBoard();
+            if (m_pDrawBoardWnd) m_pDrawBoardWnd->PrepareCanvas();
+            m_windowsMade = RecordingWindows::kBoard;
+            return true;
+        case RecordingWindows::kBoard:
+            CreateRecordToolbar();
+            m_windowsMade = RecordingWindows::kAll;
+            return false;
+        case RecordingWindows::kAll: return false;
+    }
+    return false;
+}
+
+// Timer 4: a window, and the next one at the next tick.
+void CVistrelFrame::OnPrepareWindowsTimer() {
+    if (m_bArmed && MakeNextRecordingWindow())
+        SetTimer(m_hWnd, kTimerPrepareWindows, USER_TIMER_MINIMUM, nullptr);
+    else
+        KillTimer(m_hWnd, kTimerPrepareWindows);
+}
+
+// Timer 1: what the preparation has not made yet is made now; the toolbar shows.
+void CVistrelFrame::ShowRecordToolbar() {
+    KillTimer(m_hWnd, kTimerPrepareWindows);
+    while (MakeNextRecordingWindow()) {}
+    if (m_pToolbarWnd) m_pToolbarWnd->ShowForRecording(m_bToolbarShown);
+}
+
+// A stop or a failed start: the toolbar goes and the board hides.
+void CVistrelFrame::DiscardRecordingWindows() {
+    KillTimer(m_hWnd, kTimerPrepareWindows);
+    if (m_pToolbarWnd) {
+        m_pToolbarWnd->SetObserver(nullptr);
+        m_pToolbarWnd->CloseDrawToolbar();
+    }
+    CloseOwnedWindow(m_pToolbarWnd);
+    HideDrawBoard();
 }
 
 // The progress attached; the capture threads are started by the opening.
@@ -269,6 +332,7 @@ void CVistrelFrame::EnterRecordingLayout() {
     ShowSelArea(false);
     ShowCountdown();
     SetStartTimer();
+    SetPrepareTimer();
     if (m_openRecorder) m_opening.Begin(std::move(m_openRecorder), m_hWnd, WM_RECORDER_OPENED);
     m_openRecorder = nullptr;
 }
@@ -293,7 +357,7 @@ void CVistrelFrame::OnCountdownEnd() {
     }
     m_bArmed = m_bStartDue = false;
     CloseOwnedWindow(m_pCountdownWnd);
-    CreateRecordToolbar();
+    ShowRecordToolbar();
     g_recordeState = _RecordingState;
     m_vistreler->SetRecordState(_RecordingState);
     LogBoth("CVistrelFrame::OnTimer", "g_recordeState = _RecordingState;");
@@ -317,7 +381,6 @@ void CVistrelFrame::OnDeviceControlsTimer() {
 
 void CVistrelFrame::CreateRecordToolbar() {
     CloseOwnedWindow(m_pToolbarWnd);
-    CreateDrawBoard();
     m_bToolbarShown = !Settings().Record_hide;
     SetControlVisible(m_pMainReturn, m_bToolbarShown);
     ToolbarSetup setup;

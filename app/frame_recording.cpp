@@ -157,12 +157,7 @@ void CVistrelFrame::PlaceWindowAfterStop() {
 
 // The toolbar, the board and the camera go; the main window shows its first page.
 void CVistrelFrame::StopRecordingWindows() {
-    if (m_pToolbarWnd) {
-        m_pToolbarWnd->SetObserver(nullptr);
-        m_pToolbarWnd->CloseDrawToolbar();
-    }
-    CloseOwnedWindow(m_pToolbarWnd);
-    HideDrawBoard();
+    DiscardRecordingWindows();
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     SetRecordingLayout(false);
     ResetTimeDigits();

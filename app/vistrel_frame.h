@@ -76,6 +76,7 @@ enum FrameTimer : UINT_PTR {
     kTimerCountdown = 1,        // the countdown ends, recording begins
     kTimerDeviceControls = 2,   // the device controls are enabled again
     kTimerBorderAnimation = 3,  // the region frame's border animation step
+    kTimerPrepareWindows = 4,   // the recording's windows are made, hidden, ahead of timer 1
     kTimerHotkeyTip = 5,        // the hotkey conflict tip after start-up
     kTimerExitWaiting = 6,      // Exit waits for the open dialogs' loops to end
     kTimerPlanTaskTip = 7,      // a task that did not record is told once no recording runs
@@ -131,7 +132,7 @@ public:
     void OnRecordAtStart();
     // The countdown window, when the settings ask for one.
     void ShowCountdown();
-    // The recording toolbar placed against the area (timer 1).
+    // The recording toolbar placed against the area, hidden (ahead of timer 1).
     void CreateRecordToolbar();
     // Whether a recording runs or counts down: a start is refused then.
     bool IsRecordingUnderWay() const;
@@ -315,6 +316,8 @@ public:
     const CProgressThread* ProgressThread() const { return m_progressThread.get(); }
     CProgressBoard& ProgressBoard() { return m_progressBoard; }
     CFileLists* FileLists() const { return m_fileLists.get(); }
+    CToolbarWnd* Toolbar() const { return m_pToolbarWnd; }
+    CDrawBoardWnd* DrawBoard() const { return m_pDrawBoardWnd; }
     const RecordRequest& PlanTaskParam() const { return plan_task_param_; }
     bool IsSoundEnabled() const { return m_bSoundEnabled; }
     const std::vector<std::string>& VideoDevices() const { return m_vecVideo; }
@@ -421,7 +424,13 @@ private:
     std::string MicrophoneName() const;
     bool SoundOnlyDevicesMissing() const;
     void ArmCountdown();
+    UINT MsUntilAfterStart(UINT ms) const;
     void SetStartTimer();
+    void SetPrepareTimer();
+    bool MakeNextRecordingWindow();
+    void OnPrepareWindowsTimer();
+    void ShowRecordToolbar();
+    void DiscardRecordingWindows();
     void EnterRecordingLayout();
     void LeaveRecordingLayout();
     void OnRecorderOpened(WPARAM opening);
@@ -536,8 +545,11 @@ private:
     UINT_PTR m_timer1 = kNoTimer;  // set only while kNoTimer
     UINT_PTR m_timer2 = kNoTimer;
     UINT_PTR m_timer3 = kNoTimer;
-    bool m_bArmed = false;                     // from a successful start to timer 1 or the stop
-    bool m_bStartDue = false;                  // timer 1 came while the recorder was still being opened
+    bool m_bArmed = false;     // from a successful start to timer 1 or the stop
+    bool m_bStartDue = false;  // timer 1 came while the recorder was still being opened
+    // Which of the recording's windows are made for the recording armed (timer 4).
+    enum class RecordingWindows { kNone, kBoard, kAll };
+    RecordingWindows m_windowsMade = RecordingWindows::kNone;
     ULONGLONG m_startAskedAt = 0;              // GetTickCount64 when the start was asked for
     RecorderOpening::OpenStep m_openRecorder;  // made by InitRecord, run by EnterRecordingLayout
     RecorderOpening m_opening;                 // the recorder's devices opening on a worker

@@ -27,9 +27,8 @@ CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup) {
     bar->SetBoardWindow(setup.board);
     bar->SetBoundsRect(setup.screen.left, setup.screen.top, setup.screen.right, setup.screen.bottom);
     const RECT work = PrimaryWorkArea();
-    const DWORD style = WS_POPUP | (setup.show ? WS_VISIBLE : 0);
     HWND parent = setup.board ? setup.board->GetHWND() : nullptr;
-    if (!bar->Create(parent, L"toolbar", style, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, work.right - CToolbarWnd::kWidth,
+    if (!bar->Create(parent, L"toolbar", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, work.right - CToolbarWnd::kWidth,
                      work.top + CToolbarWnd::kHeight, CToolbarWnd::kWidth, CToolbarWnd::kHeight)) {
         LogBoth("CreateRecordToolbar", "the toolbar window could not be created error");
         delete bar;

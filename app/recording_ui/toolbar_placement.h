@@ -12,13 +12,14 @@ struct ToolbarSetup {
     CDrawBoardWnd* board = nullptr;       // the drawing board, the bar's parent window; may be null
     RECT screen = {0, 0, 0, 0};           // the screen being recorded
     RECT area = {0, 0, 0, 0};             // the recorded area (g_rcSnapwick)
-    bool show = true;                     // false with the setting Record_hide: created hidden, never slides
+    bool show = true;                     // false with the setting Record_hide: stays hidden, never slides
 };
 
 // Right-aligned with the area and 10 pixels below it; above it when that leaves
 // the screen; inside it, 60 pixels above its bottom, when neither fits.
 POINT ToolbarPosition(const RECT& area, const RECT& screen);
 
-// The bar placed against the area, top-most, with its observer set; null (and
-// logged) when its window cannot be created.
+// The bar placed against the area, top-most and hidden, with its observer set;
+// null (and logged) when its window cannot be created. It is made ahead of the
+// recording and painted while hidden; CToolbarWnd::ShowForRecording shows it.
 CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup);

@@ -16,7 +16,8 @@ namespace {
 
 // Posted to the bar itself when the digits were set on another thread.
 constexpr UINT kApplyTimeDigitsMsg = WM_APP + 1;
-// Posted to the bar itself once it is up: the spotlight is made then.
+// Posted to the bar itself once it is made: the spotlight is made then, hidden,
+// and paints while hidden.
 constexpr UINT kCreateSpotlightMsg = WM_APP + 2;
 constexpr UINT_PTR kSlideOutTimer = 20;
 constexpr UINT kSlideOutPeriodMs = 5000;
@@ -45,9 +46,16 @@ void CToolbarWnd::SetBoundsRect(int left, int top, int right, int bottom) {
 void CToolbarWnd::InitWindow() {
     m_pPause = FindNamed<COptionUI>(m_PaintManager, toolbar_names::kBtnPause);
     for (size_t i = 0; i < m_pDigits.size(); ++i) m_pDigits[i] = FindNamed<CLabelUI>(m_PaintManager, kDigitLabels[i]);
+    ::PostMessageW(m_hWnd, kCreateSpotlightMsg, 0, 0);
+}
+
+void CToolbarWnd::ShowForRecording(bool show) {
+    if (show) {
+        ::ShowWindow(m_hWnd, SW_SHOWNA);
+        SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     ::SetTimer(m_hWnd, kSlideOutTimer, kSlideOutPeriodMs, nullptr);
     ::SetTimer(m_hWnd, kSlideInTimer, kSlideInPeriodMs, nullptr);
-    ::PostMessageW(m_hWnd, kCreateSpotlightMsg, 0, 0);
 }
 
 void CToolbarWnd::OnClick(TNotifyUI& msg) {

@@ -36,8 +36,11 @@ public:
     void SetObserver(ToolbarObserver* observer) { m_observer = observer; }
     // The drawing board created with the bar: its parent window.
     void SetBoardWindow(CDrawBoardWnd* board) { m_boardWnd = board; }
-    // false for a bar created hidden: it never slides.
+    // false for a bar kept hidden: it never slides.
     void SetSlideEnabled(bool enabled) { m_slideEnabled = enabled; }
+    // UI thread, when the recording begins: the bar, made hidden ahead of it,
+    // is shown (unless show is false: kept hidden) and its slide timers start.
+    void ShowForRecording(bool show);
     // The screen being recorded; limits the sliding.
     void SetBoundsRect(int left, int top, int right, int bottom);
 

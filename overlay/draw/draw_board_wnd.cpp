@@ -35,17 +35,27 @@ RECT CDrawBoardWnd::BoardToClientRect(const RECT& screen) const {
                 screen.bottom - m_rcBoard.top};
 }
 
+void CDrawBoardWnd::PrepareCanvas() {
+    if (m_hWnd) AttachCanvas();
+}
+
 void CDrawBoardWnd::ShowBoard() {
     ResetTools();
     ::ShowWindow(m_hWnd, SW_SHOW);
-    const RECT clip = BoardToClientRect(g_rcSnapwick);
-    m_canvas.SetClip(clip.left, clip.top, clip.right, clip.bottom);
-    m_canvas.Create(m_hWnd, m_rcBoard.right - m_rcBoard.left, m_rcBoard.bottom - m_rcBoard.top);
-    m_canvas.Attach(m_hWnd);
+    AttachCanvas();
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
     SetWindowPos(m_hWnd, nullptr, m_rcBoard.left, m_rcBoard.top, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A canvas already made for this size keeps its buffers, and one that already
+// shows nothing is not pushed again.
+void CDrawBoardWnd::AttachCanvas() {
+    const RECT clip = BoardToClientRect(g_rcSnapwick);
+    m_canvas.SetClip(clip.left, clip.top, clip.right, clip.bottom);
+    m_canvas.Create(m_hWnd, m_rcBoard.right - m_rcBoard.left, m_rcBoard.bottom - m_rcBoard.top);
+    m_canvas.Attach(m_hWnd);
 }
 
 void CDrawBoardWnd::ClearAll() {

@@ -9,7 +9,8 @@
 //   auto* board = new CDrawBoardWnd;
 //   board->SetBoardRect(screen...);
 //   board->Create(nullptr, L"录制画板_ts", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0, w, h);
-//   board->ShowBoard();   // when the drawing toolbar opens
+//   board->PrepareCanvas();  // while hidden, ahead of the recording
+//   board->ShowBoard();      // when the drawing toolbar opens
 #pragma once
 
 #include "overlay/draw/draw_canvas.h"
@@ -27,6 +28,10 @@ public:
     // The screen rectangle the board window covers; before ShowBoard.
     void SetBoardRect(int left, int top, int right, int bottom);
     RECT GetBoardRect() const { return m_rcBoard; }
+    // Gives the hidden board its canvas over the record region and pushes it
+    // once, ahead of the first ShowBoard: the first push of a screen-sized
+    // layered window is the slow one.
+    void PrepareCanvas();
     // Shows the board over the record region with a fresh canvas (every
     // earlier stroke goes) and the tools a new drawing toolbar shows.
     void ShowBoard();
@@ -64,6 +69,7 @@ private:
     bool CursorPoint(LPARAM lParam, POINT* client) const;
     void StartTextBox(POINT screen);
     void ResetTools();
+    void AttachCanvas();
     // Ends the box being typed into; an empty one takes its stroke with it.
     void FinishActiveText();
     void ForgetActiveText();

@@ -134,6 +134,7 @@ void DrawCanvas::Release() {
     FreeDib({&m_hWhiteDC, &m_hWhiteDib, &m_pWhiteBits, &m_hOldWhite});
     m_nBoardWidth = m_nBoardHeight = 0;
     m_whiteSize = SIZE{0, 0};
+    m_bShowsBlank = false;
 }
 
 void DrawCanvas::SetClip(int left, int top, int right, int bottom) {
@@ -143,6 +144,7 @@ void DrawCanvas::SetClip(int left, int top, int right, int bottom) {
 }
 
 void DrawCanvas::Attach(HWND window) {
+    if (window == m_hWnd && m_bShowsBlank && IsBlank()) return;
     m_hWnd = window;
     Repaint();
 }
@@ -273,11 +275,11 @@ void DrawCanvas::Repaint() {
         BitBlt(m_hMainDC, m_rcClip.left, m_rcClip.top, m_nClipWidth, m_nClipHeight, m_hWhiteDC, 0, 0, SRCCOPY);
     }
     GdiFlush();
-    Push();
+    m_bShowsBlank = Push() && IsBlank();
 }
 
-void DrawCanvas::Push() {
-    if (!m_hWnd || !IsWindow(m_hWnd)) return;
+bool DrawCanvas::Push() {
+    if (!m_hWnd || !IsWindow(m_hWnd)) return false;
     RECT window = {};
     GetWindowRect(m_hWnd, &window);
     POINT dst = {window.left, window.top}, src = {0, 0};
@@ -285,7 +287,8 @@ void DrawCanvas::Push() {
                  std::min<LONG>(window.bottom - window.top, m_nBoardHeight)};
     HDC screen = GetDC(nullptr);
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!UpdateLayeredWindow(m_hWnd, screen, &dst, &size, m_hMainDC, &src, 0, &bf, ULW_ALPHA))
-        LogBoth("DrawCanvas::Repaint", "UpdateLayeredWindow error %lu", GetLastError());
+    const bool pushed = UpdateLayeredWindow(m_hWnd, screen, &dst, &size, m_hMainDC, &src, 0, &bf, ULW_ALPHA);
+    if (!pushed) LogBoth("DrawCanvas::Repaint", "UpdateLayeredWindow error %lu", GetLastError());
     ReleaseDC(nullptr, screen);
+    return pushed;
 }

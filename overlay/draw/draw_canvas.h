@@ -45,7 +45,8 @@ public:
     void Release();
     // The record region in board client pixels: where the white board lies.
     void SetClip(int left, int top, int right, int bottom);
-    // Keeps the window and repaints.
+    // Keeps the window and repaints, unless the window already shows this
+    // canvas empty.
     void Attach(HWND window);
 
     void SetTool(int tool) { m_nTool = tool; }
@@ -83,7 +84,9 @@ private:
     void DrawStrokeOn(void* graphics, HDC dc, const DrawStroke& stroke, POINT offset, const RECT& bounds);
     void DeleteStrokesIf(const std::function<bool(const DrawStroke&)>& doomed);
     void ForgetBoxOf(const DrawStroke& stroke);
-    void Push();
+    // Paints and pushes; what the window then shows.
+    bool Push();
+    bool IsBlank() const { return m_strokes.empty() && !m_bWhiteBoard; }
 
     int m_nBoardWidth = 0;
     int m_nBoardHeight = 0;
@@ -103,6 +106,7 @@ private:
     int m_nTool = kToolPen;
     std::vector<std::unique_ptr<DrawStroke>> m_strokes;
     HWND m_hWnd = nullptr;
+    bool m_bShowsBlank = false;  // the window's last push was this canvas without a stroke
     DrawStroke* m_pCurrent = nullptr;
     int m_nWidth = 5;
     int m_nTextSize = 32;

@@ -409,6 +409,34 @@ TEST_F(Board, DrawToolbarButtonsPostToolsAndSetTheBoard) {
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "and never ends the message loop";
 }
 
+// A board given its canvas while hidden (ahead of a recording) shows empty and
+// takes the clicks; a stroke drawn since is gone when it is shown again.
+TEST(PreparedBoard, ShowsEmptyTakesTheClicksAndDropsEarlierStrokes) {
+    ui_test::EnsureTestSkin();
+    InputSeen::Install();
+    g_rcSnapwick = kRegion;
+    const RECT screen = ScreenRect();
+    ClickTarget below(screen, kBelow);
+    CDrawBoardWnd board;
+    board.SetBoardRect(screen.left, screen.top, screen.right, screen.bottom);
+    ASSERT_NE(board.Create(nullptr, CDrawBoardWnd::kCaption, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0,
+                           screen.right, screen.bottom),
+              nullptr);
+    board.PrepareCanvas();
+    EXPECT_FALSE(IsWindowVisible(board.GetHWND()));
+    EXPECT_NE(board.Canvas().Pixels(), nullptr);
+
+    board.ShowBoard();
+    ASSERT_TRUE(ScreenShows({350, 300}, IsBelow));
+    const size_t presses = below.presses().size();
+    Drag({{300, 300}, {350, 300}, {400, 300}});
+    EXPECT_EQ(below.presses().size(), presses) << "the board takes the clicks";
+    ASSERT_TRUE(ScreenShows({350, 300}, IsRed));
+    board.ShowBoard();  // a new drawing toolbar, no hide in between
+    EXPECT_TRUE(ScreenShows({350, 300}, IsBelow)) << "the earlier stroke is gone";
+    DestroyWindow(board.GetHWND());
+}
+
 TEST(SpotlightBands, BandsAroundTheSpotAtEachEdge) {
     struct Case {
         POINT centre;

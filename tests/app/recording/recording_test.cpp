@@ -4,12 +4,15 @@
 
 #include "app/capture_devices.h"
 #include "app/lists/file_lists.h"
+#include "app/recording_ui/toolbar_wnd.h"
 #include "common/posted_records.h"
 #include "common/program_path.h"
 #include "common/record_globals.h"
 #include "common/record_request.h"
 #include "common/text_convert.h"
 #include "engine/vistreler.h"
+#include "overlay/draw/draw_board_wnd.h"
+#include "overlay/spotlight/spotlight_wnd.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/app/recording/noise_window.h"
@@ -271,6 +274,53 @@ TEST_F(RecordingTest, TheCountdownShowsBeforeTheDevicesOpen) {
     EXPECT_LT(shown, opened);
     frame->onStopRecord();
     EXPECT_EQ(Recordings().size(), 1u);
+}
+
+// The toolbar, the drawing board and the spotlight are made and painted hidden
+// while the countdown's last frame shows: timer 1 only shows the toolbar.
+TEST_F(RecordingTest, TheRecordingsWindowsAreMadeHiddenBeforeItBegins) {
+    Configure([](SettingRecord& s) { s.Check_Countdown = true; });
+    ChooseFullScreen(false);
+    frame->OnClickStartRecord();
+    ASSERT_TRUE(Armed());
+    auto spotlight = [] { return frame->Toolbar() ? frame->Toolbar()->Spotlight() : nullptr; };
+    ASSERT_TRUE(WaitFor([&] { return spotlight() && spotlight()->GetPaintManager()->GetPaintSerial() > 0; }))
+        << "the spotlight made and painted";
+    EXPECT_EQ(g_recordeState, _StopState) << "before timer 1";
+    EXPECT_TRUE(IsShown(L"CountdownWnd")) << "the countdown still shows";
+    HWND toolbar = frame->Toolbar()->GetHWND(), spot = spotlight()->GetHWND();
+    ASSERT_NE(frame->DrawBoard(), nullptr);
+    EXPECT_NE(frame->DrawBoard()->Canvas().Pixels(), nullptr) << "the board's canvas is ready";
+    for (HWND window : {toolbar, spot, frame->DrawBoard()->GetHWND()}) EXPECT_FALSE(IsWindowVisible(window));
+
+    ASSERT_TRUE(WaitUntilRecording());
+    EXPECT_TRUE(IsWindowVisible(toolbar)) << "timer 1 shows the toolbar made for it";
+    EXPECT_EQ(spotlight()->GetHWND(), spot) << "and makes nothing again";
+    frame->onStopRecord();
+    EXPECT_TRUE(WaitFor([] { return FindWindowW(L"toolbar", nullptr) == nullptr; }));
+}
+
+// A stop after the recording's windows were made takes them away; the next
+// recording makes its own.
+TEST_F(RecordingTest, AStopBeforeTheStartTakesTheWindowsMadeForIt) {
+    ChooseFullScreen(false);  // no countdown: the windows are made at once
+    frame->OnClickStartRecord();
+    ASSERT_TRUE(Armed());
+    ASSERT_TRUE(WaitFor([] { return frame->Toolbar() && frame->Toolbar()->Spotlight(); }));
+    ASSERT_EQ(g_recordeState, _StopState);
+    frame->onStopRecord();
+    EXPECT_EQ(frame->Toolbar(), nullptr);
+    EXPECT_TRUE(WaitFor([] { return FindWindowW(L"toolbar", nullptr) == nullptr; })) << "the toolbar went";
+    EXPECT_FALSE(IsShown(L"drawboard_wnd"));
+    ASSERT_TRUE(WaitForFinishedFiles());
+    ui_test::Pump(1200);  // past timer 1's time
+    EXPECT_EQ(g_recordeState, _StopState);
+    EXPECT_FALSE(IsShown(L"toolbar"));
+
+    frame->OnClickStartRecord();
+    ASSERT_TRUE(WaitUntilRecording());
+    EXPECT_TRUE(IsShown(L"toolbar"));
+    frame->onStopRecord();
 }
 
 // The record hotkey during the countdown stops the recording being armed: its

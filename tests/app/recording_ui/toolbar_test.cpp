@@ -51,7 +51,9 @@ protected:
         setup.area = area;
         setup.show = show;
         bar = CreateRecordToolbar(setup);
-        if (bar) bar->GetPaintManager()->UpdateLayout();
+        if (!bar) return nullptr;
+        bar->ShowForRecording(show);
+        bar->GetPaintManager()->UpdateLayout();
         return bar;
     }
     RECT BarRect() const {
@@ -287,6 +289,7 @@ TEST_F(ToolbarFixture, DrawingAndSpotlightOpenTheirWindowsOverTheBoard) {
     setup.board = &board;
     bar = CreateRecordToolbar(setup);
     ASSERT_NE(bar, nullptr);
+    bar->ShowForRecording(true);
     EXPECT_EQ(GetWindow(bar->GetHWND(), GW_OWNER), board.GetHWND()) << "the board is the bar's parent";
 
     bar->ToggleSpotlight();
