@@ -356,8 +356,12 @@ void CVistrelFrame::OnCountdownEnd() {
         return;
     }
     m_bArmed = m_bStartDue = false;
-    CloseOwnedWindow(m_pCountdownWnd);
+    // The toolbar shows before the countdown goes, so that the screen is never
+    // without both and the active window's end hands activation to the toolbar,
+    // not to another program (which Wine, without a window manager, raises over
+    // every top-most window).
     ShowRecordToolbar();
+    CloseOwnedWindow(m_pCountdownWnd);
     g_recordeState = _RecordingState;
     m_vistreler->SetRecordState(_RecordingState);
     LogBoth("CVistrelFrame::OnTimer", "g_recordeState = _RecordingState;");

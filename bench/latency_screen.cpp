@@ -35,6 +35,11 @@ Backdrop::Backdrop() {
                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                                wc.hInstance, nullptr);
     SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Like the desktop it stands for, it never becomes the active window: Wine
+    // passes activation on to any enabled window when the active one goes, even a
+    // WS_EX_NOACTIVATE one, and without a window manager raises the window it
+    // activates over the program's top-most windows.
+    EnableWindow(m_window, FALSE);
     UpdateWindow(m_window);
     m_painter = std::thread([this] {
         while (!m_stop) {
