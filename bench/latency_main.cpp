@@ -5,7 +5,11 @@
 // = _RecordingState;"), the recording toolbar on screen and the first picture in the
 // file (its time code, painted on the desktop as it was captured); then, while
 // recording, each overlay hotkey to its effect on screen: the spotlight (Ctrl+Q),
-// the drawing board (F1) and pause (Alt+F2). The screen is read back itself. Also a
+// the drawing board (F1) and pause (Alt+F2); the countdown's frames as they change
+// on screen; and the toolbar's slide out of view from the edge it stands at and back
+// when the cursor touches it. The runs with the countdown record the full screen;
+// those without it record a region, chosen with the area menu's 1280x720, timed
+// from that click to the region frame on screen. The screen is read back itself. Also a
 // plain window's hide, which shows whether Wine waits for a window manager; and, from
 // the program's own watch, the UI-thread messages of 50 ms or more while recording.
 // Prints the median, min and max of each, and where the start's time goes: the
@@ -37,14 +41,23 @@ namespace {
 
 const POINT kCountdownProbe{890, 630};  // inside the countdown's disc, off its digit and ring
 const POINT kSpotlightCursor{300, 700};
-const POINT kSpotlightProbe{1500, 200};  // far from the spot: darkened by the spotlight
-const POINT kFullScreenButton{86, 140};  // "btn_all_screen" in the main window
-const RECT kPauseButton{12, 7, 44, 39};  // "btn_pause" in the toolbar
+const POINT kSpotlightProbe{1500, 200};                       // far from the spot: darkened by the spotlight
+const POINT kFullScreenButton{86, 140};                       // "btn_all_screen" in the main window
+const POINT kAreaMenuButton{274, 211};                        // "sel_set" in the main window
+const POINT kHdPresetItem{88, 76};                            // "menu_sel_hd" in the area menu: 1280x720 on this screen
+const RECT kHdRegion{320, 180, 1600, 900};                    // that preset, centred on the 1920x1080 desktop
+const RECT kPauseButton{12, 7, 44, 39};                       // "btn_pause" in the toolbar
+constexpr int kCountdownFrames = 90, kCountdownFrameMs = 30;  // the animation as designed
+constexpr double kSlideCheckMs = 5000;                        // the toolbar's timer that starts a slide out
+constexpr int kSlideStrip = 10;                               // what stays on screen of a bar slid out
 
 struct Options {
     std::wstring program, out;
     int runs = 5;
 };
+
+// The rows of the runs that record the region without the countdown.
+const char kRegionSuffix[] = " (region, no countdown)";
 
 // Samples of each measure, in ms from the action.
 using Samples = std::map<std::string, std::vector<double>>;
@@ -76,8 +89,17 @@ bool WindowShownOnScreen(const wchar_t* className) {
     return CoversBackdrop(ScreenPixel(c.x, c.y));
 }
 
-// The time code of the file's first picture, ms; -1 when it cannot be read.
-int FirstPictureTimeCode(const std::wstring& path) {
+// Whether anything other than the backdrop shows in rect.
+bool RectCoversBackdrop(const RECT& rect) {
+    for (LONG y = rect.top; y < rect.bottom; y += 2)
+        for (LONG x = rect.left; x < rect.right; x += 2)
+            if (CoversBackdrop(ScreenPixel(x, y))) return true;
+    return false;
+}
+
+// The time code of the file's first picture, ms; -1 when it cannot be read. The
+// picture shows the screen from areaOrigin on.
+int FirstPictureTimeCode(const std::wstring& path, POINT areaOrigin) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, WideToUtf8(path).c_str(), nullptr, nullptr) < 0) return -1;
     int ms = -1;
@@ -97,7 +119,7 @@ int FirstPictureTimeCode(const std::wstring& path) {
             av_packet_unref(packet);
         }
         if (!got && avcodec_send_packet(decoder, nullptr) >= 0) got = avcodec_receive_frame(decoder, frame) >= 0;
-        if (got) ms = ReadTimeCodeMs(frame->data[0], frame->linesize[0], frame->width, frame->height);
+        if (got) ms = ReadTimeCodeMs(frame->data[0], frame->linesize[0], frame->width, frame->height, areaOrigin);
         av_frame_free(&frame);
         av_packet_free(&packet);
     }
@@ -144,6 +166,113 @@ void PrepareProgram(const Options& o, bool countdown, const std::wstring& out) {
     WritePrivateProfileStringW(L"Output", L"path", out.c_str(), settings.c_str());
     WritePrivateProfileStringW(L"Record", L"Check_Countdown", countdown ? L"1" : L"0", settings.c_str());
     WritePrivateProfileStringW(L"HotkeyTip", L"HotkeyNoshow", L"1", main.c_str());
+    // Full screen when the program starts: the region frame shows only once a run chooses a region.
+    WritePrivateProfileStringW(L"SelArea", L"AllScreen", L"1", main.c_str());
+}
+
+POINT ClientPoint(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// Full screen chosen (the first click may only activate the window; a second one
+// on the chosen option changes nothing).
+void ChooseFullScreen(HWND main) {
+    for (int click = 0; click < 2; ++click) {
+        ClickAt(ClientPoint(main, kFullScreenButton));
+        PumpFor(700);
+    }
+}
+
+// The area menu opened and its 1280x720 chosen: timed from that click to the
+// region frame's edge on screen. false when the menu did not open.
+bool ChooseRegion(HWND main, Samples& samples) {
+    HWND menu = nullptr;
+    for (int click = 0; click < 2 && !menu; ++click) {
+        ClickAt(ClientPoint(main, kAreaMenuButton));
+        PollUntil([&] { return (menu = VisibleWindow(L"DuiMenuWnd")) != nullptr; }, 1500);
+    }
+    if (!menu) {
+        fprintf(stderr, "  the area menu did not open\n");
+        return false;
+    }
+    PumpFor(300);
+    // The middle of the right edge: the main window moves beside the region, below its middle.
+    const LONG middle = (kHdRegion.top + kHdRegion.bottom) / 2;
+    const RECT edge{kHdRegion.right - 8, middle - 60, kHdRegion.right + 8, middle};
+    if (RectCoversBackdrop(edge)) fprintf(stderr, "  the region frame's edge is covered before its click\n");
+    RECT rc{};
+    GetWindowRect(menu, &rc);
+    const double clicked = NowMs();
+    ClickAt(POINT{rc.left + kHdPresetItem.x, rc.top + kHdPresetItem.y});
+    const double seen = PollUntil([&] { return RectCoversBackdrop(edge); }, 5000);
+    if (seen >= 0) samples["the region frame (the area menu's 1280x720 clicked)"].push_back(seen - clicked);
+    PumpFor(700);
+    return true;
+}
+
+// The countdown's frames as they change on screen, from its first frame seen at
+// firstSeen until the recording begins: how many showed, from the first to the
+// last, and the longest a frame stayed before the last one.
+void TimeCountdownFrames(Samples& samples, double firstSeen) {
+    HWND window = FindWindowW(L"CountdownWnd", nullptr);
+    RECT rc{};
+    if (!window || !GetWindowRect(window, &rc)) return;
+    const double designed = (kCountdownFrames - 1) * kCountdownFrameMs;
+    std::vector<double> changes{firstSeen};
+    uint64_t shown = ScreenSum(rc);
+    while (NowMs() - firstSeen < designed + 250 && IsWindowVisible(window)) {
+        Sleep(4);  // the X server serves the program and its capture between samples
+        const uint64_t now = ScreenSum(rc);
+        if (now != shown) changes.push_back(NowMs());
+        shown = now;
+    }
+    double longest = 0;
+    for (size_t i = 1; i < changes.size(); ++i) longest = std::max(longest, changes[i] - changes[i - 1]);
+    samples["the countdown's frames seen on screen"].push_back(static_cast<double>(changes.size()));
+    samples["the countdown's first frame to its last on screen"].push_back(changes.back() - firstSeen);
+    samples["the longest a countdown frame stayed on screen"].push_back(longest);
+}
+
+// A point in the bar's body (inside its 4-pixel shadow), dx from its left edge.
+POINT InBar(const RECT& bar, int dx) { return {bar.left + dx, (bar.top + bar.bottom) / 2}; }
+
+bool ShownAt(POINT p) { return CoversBackdrop(ScreenPixel(p.x, p.y)); }
+
+// The toolbar, standing against the screen's right edge, slides out of view when
+// its timer finds the cursor away (kSlideCheckMs after it showed at shownAt), and
+// back when the cursor rests on the strip left of it. Timed from its timer's due
+// time and from the cursor's move to its first step on screen, then to its end.
+void TimeToolbarSlide(Samples& samples, double shownAt) {
+    HWND window = VisibleWindow(L"toolbar");
+    RECT bar{};
+    if (!window || !GetWindowRect(window, &bar)) return;
+    const int screenRight = GetSystemMetrics(SM_CXSCREEN);
+    double due = shownAt + kSlideCheckMs;
+    while (due < NowMs() + 200) due += kSlideCheckMs;  // the check after the next one when that is too near
+    const POINT start = InBar(bar, 12), end = InBar(bar, bar.right - bar.left - kSlideStrip - 6);
+    PollUntil([&] { return NowMs() >= due - 100; }, kSlideCheckMs + 500);
+    const double outFirst = PollUntil([&] { return !ShownAt(start); }, 1500);
+    const double outLast = outFirst >= 0 ? PollUntil([&] { return !ShownAt(end); }, 3000) : -1;
+    if (outFirst < 0 || outLast < 0) {
+        fprintf(stderr, "  the toolbar did not slide out\n");
+        return;
+    }
+    samples["the toolbar's slide out: its timer to its first step on screen"].push_back(outFirst - due);
+    samples["the toolbar's slide out: its first step to its last"].push_back(outLast - outFirst);
+    PumpFor(300);
+    const double touched = NowMs();
+    SetCursorPos(screenRight - kSlideStrip / 2, InBar(bar, 0).y);
+    const POINT stepIn{screenRight - 2 * kSlideStrip, InBar(bar, 0).y};
+    const double inFirst = PollUntil([&] { return ShownAt(stepIn); }, 2000);
+    const double inLast = inFirst >= 0 ? PollUntil([&] { return ShownAt(start); }, 3000) : -1;
+    if (inFirst < 0 || inLast < 0) {
+        fprintf(stderr, "  the toolbar did not slide back in\n");
+        return;
+    }
+    samples["the toolbar's slide in: the cursor on its strip to its first step on screen"].push_back(inFirst - touched);
+    samples["the toolbar's slide in: its first step to its last"].push_back(inLast - inFirst);
+    PumpFor(200);
 }
 
 // Presses key and times its effect; then presses it again and waits for the effect to go.
@@ -162,70 +291,92 @@ void TimeToggle(Samples& samples, const std::string& name, WORD key, std::initia
     PumpFor(300);
 }
 
-bool RunOnce(const Options& o, Backdrop& backdrop, bool countdown, int run, Samples& samples) {
-    const std::wstring out = o.out + (countdown ? L"\\countdown-" : L"\\no-countdown-") + std::to_wstring(run);
-    CreateDirectoryW(out.c_str(), nullptr);
-    PrepareProgram(o, countdown, out);
-    VistrelProcess vistrel;
-    if (!vistrel.Start(o.program + L"\\Vistrel.exe")) return false;
-    const double started = NowMs();
-    if (vistrel.WaitForLine("[CVistrelFrame::InitWindow] end", started, 30000) < 0) return false;
+// Vistrel.exe started with its main window up and moved out of the countdown's
+// way; null when it did not come up.
+HWND StartProgram(VistrelProcess& vistrel, const std::wstring& exe) {
+    if (!vistrel.Start(exe)) return nullptr;
+    if (vistrel.WaitForLine("[CVistrelFrame::InitWindow] end", NowMs(), 30000) < 0) return nullptr;
     HWND main = nullptr;
-    if (PollUntil([&] { return (main = VisibleWindow(L"roverudedudovo")) != nullptr; }, 10000) < 0) return false;
+    if (PollUntil([&] { return (main = VisibleWindow(L"roverudedudovo")) != nullptr; }, 10000) < 0) return nullptr;
     PumpFor(500);
-    // Out of the countdown's way, then full screen chosen (the first click may only
-    // activate the window; a second one on the chosen option changes nothing).
     SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpFor(300);
-    for (int click = 0; click < 2; ++click) {
-        POINT button = kFullScreenButton;
-        ClientToScreen(main, &button);
-        ClickAt(button);
-        PumpFor(700);
-    }
-    SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetCursorPos(kSpotlightCursor.x, kSpotlightCursor.y);
-    PumpFor(500);
-    if (CoversBackdrop(ScreenPixel(kCountdownProbe.x, kCountdownProbe.y)))
-        fprintf(stderr, "  the countdown's place is covered before the start\n");
+    return main;
+}
 
-    const char* suffix = countdown ? "" : " (no countdown)";
-    const double pressed = NowMs();
-    backdrop.SetOrigin(pressed);
+// Record pressed (F8): from the key to the countdown and its frames, the toolbar and
+// timer 1. The toolbar's time on screen, negative when it was not seen.
+double TimeStart(VistrelProcess& vistrel, bool countdown, double pressed, const char* suffix, Samples& samples,
+                 double* timer1) {
     PressKey(VK_F8);
     const double heard = vistrel.WaitForLine("WM_HOTKEY::KEYID_RECORDSTART", pressed, 5000);
     if (heard >= 0) samples[std::string("the hotkey reaches the program") + suffix].push_back(heard - pressed);
     if (countdown) {
         const double seen =
             PollUntil([] { return CoversBackdrop(ScreenPixel(kCountdownProbe.x, kCountdownProbe.y)); }, 5000);
-        if (seen >= 0) samples["countdown's first frame on screen"].push_back(seen - pressed);
+        if (seen >= 0) {
+            samples["countdown's first frame on screen"].push_back(seen - pressed);
+            TimeCountdownFrames(samples, seen);
+        }
     }
     const double toolbar = PollUntil([] { return WindowShownOnScreen(L"toolbar"); }, 10000);
     if (toolbar >= 0) samples[std::string("toolbar on screen") + suffix].push_back(toolbar - pressed);
     if (vistrel.WaitForLine("InitRecord()", pressed, 1000) < 0) {
         fprintf(stderr, "  the start was not taken\n");
-        return false;
+        return -1;
     }
     if (countdown) {
         const double made = vistrel.WaitForLine("the countdown shows", pressed, 5000);
         if (made >= 0) samples["the countdown window made (its line)"].push_back(made - pressed);
     }
-    const double timer1 = vistrel.WaitForLine("g_recordeState = _RecordingState;", pressed, 5000);
-    if (timer1 >= 0) samples[std::string("timer 1") + suffix].push_back(timer1 - pressed);
-    PumpFor(1500);
+    *timer1 = vistrel.WaitForLine("g_recordeState = _RecordingState;", pressed, 5000);
+    if (*timer1 >= 0) samples[std::string("timer 1") + suffix].push_back(*timer1 - pressed);
+    return toolbar;
+}
 
-    if (countdown && toolbar >= 0) {
-        TimeToggle(samples, "spotlight (Ctrl+Q)", 'Q', {VK_CONTROL},
-                   [] { return CoversBackdrop(ScreenPixel(kSpotlightProbe.x, kSpotlightProbe.y)); });
-        TimeToggle(samples, "drawing board (F1)", VK_F1, {}, [] { return WindowShownOnScreen(L"drawtoolbar"); });
-        HWND bar = VisibleWindow(L"toolbar");
-        RECT rc{};
-        if (bar) GetWindowRect(bar, &rc);
-        const RECT pause{rc.left + kPauseButton.left, rc.top + kPauseButton.top, rc.left + kPauseButton.right,
-                         rc.top + kPauseButton.bottom};
-        const uint64_t before = ScreenSum(pause);
-        TimeToggle(samples, "pause (Alt+F2)", VK_F2, {VK_MENU}, [&] { return ScreenSum(pause) != before; });
-    }
+// While recording: each overlay hotkey to its effect, then the toolbar's slide.
+void TimeOverlays(Samples& samples, double toolbarShown) {
+    TimeToggle(samples, "spotlight (Ctrl+Q)", 'Q', {VK_CONTROL},
+               [] { return CoversBackdrop(ScreenPixel(kSpotlightProbe.x, kSpotlightProbe.y)); });
+    TimeToggle(samples, "drawing board (F1)", VK_F1, {}, [] { return WindowShownOnScreen(L"drawtoolbar"); });
+    HWND bar = VisibleWindow(L"toolbar");
+    RECT rc{};
+    if (bar) GetWindowRect(bar, &rc);
+    const RECT pause{rc.left + kPauseButton.left, rc.top + kPauseButton.top, rc.left + kPauseButton.right,
+                     rc.top + kPauseButton.bottom};
+    const uint64_t before = ScreenSum(pause);
+    TimeToggle(samples, "pause (Alt+F2)", VK_F2, {VK_MENU}, [&] { return ScreenSum(pause) != before; });
+    TimeToolbarSlide(samples, toolbarShown);
+    SetCursorPos(kSpotlightCursor.x, kSpotlightCursor.y);
+}
+
+// With the countdown: full screen. Without it: the 1280x720 region.
+bool RunOnce(const Options& o, Backdrop& backdrop, bool countdown, int run, Samples& samples) {
+    const std::wstring out = o.out + (countdown ? L"\\countdown-" : L"\\region-") + std::to_wstring(run);
+    CreateDirectoryW(out.c_str(), nullptr);
+    PrepareProgram(o, countdown, out);
+    VistrelProcess vistrel;
+    HWND main = StartProgram(vistrel, o.program + L"\\Vistrel.exe");
+    if (!main) return false;
+    if (countdown)
+        ChooseFullScreen(main);
+    else if (!ChooseRegion(main, samples))
+        return false;
+    SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetCursorPos(kSpotlightCursor.x, kSpotlightCursor.y);
+    PumpFor(500);
+    if (countdown && CoversBackdrop(ScreenPixel(kCountdownProbe.x, kCountdownProbe.y)))
+        fprintf(stderr, "  the countdown's place is covered before the start\n");
+
+    const char* suffix = countdown ? "" : kRegionSuffix;
+    const double pressed = NowMs();
+    backdrop.SetOrigin(pressed);
+    double timer1 = -1;
+    const double toolbar = TimeStart(vistrel, countdown, pressed, suffix, samples, &timer1);
+    PumpFor(1500);
+    if (countdown && toolbar >= 0) TimeOverlays(samples, toolbar);
+    if (!countdown) PumpFor(2000);  // the region frame's border steps while it records
+
     const double stopAt = NowMs();
     if (timer1 >= 0) TallySlowMessages(samples, vistrel.LinesBetween(kSlowMessageLine, timer1, stopAt), suffix);
     PressKey(VK_F8);
@@ -233,7 +384,8 @@ bool RunOnce(const Options& o, Backdrop& backdrop, bool countdown, int run, Samp
     vistrel.End();
     backdrop.SetOrigin(0);
     const std::wstring file = stopped ? NewestRecording(out) : L"";
-    const int code = file.empty() ? -1 : FirstPictureTimeCode(file);
+    const POINT origin = countdown ? POINT{0, 0} : POINT{kHdRegion.left, kHdRegion.top};
+    const int code = file.empty() ? -1 : FirstPictureTimeCode(file, origin);
     if (code >= 0)
         samples[std::string("first frame in the file") + suffix].push_back(code);
     else
@@ -269,20 +421,28 @@ void Print(const Samples& samples) {
         {"the hotkey reaches the program", ""},
         {"the countdown window made (its line)", ""},
         {"countdown's first frame on screen", "100"},
+        {"the countdown's frames seen on screen", "90 frames"},
+        {"the countdown's first frame to its last on screen", "2670"},
+        {"the longest a countdown frame stayed on screen", ""},
         {"timer 1", "3000 +- 100"},
         {"toolbar on screen", "at timer 1"},
         {"first frame in the file", "timer 1 + 200"},
-        {"the hotkey reaches the program (no countdown)", ""},
-        {"timer 1 (no countdown)", "1000 +- 100"},
-        {"toolbar on screen (no countdown)", "at timer 1"},
-        {"first frame in the file (no countdown)", "timer 1 + 200"},
         {"spotlight (Ctrl+Q)", "100"},
         {"drawing board (F1)", "100"},
         {"pause (Alt+F2)", "100"},
+        {"the toolbar's slide out: its timer to its first step on screen", "100"},
+        {"the toolbar's slide out: its first step to its last", "220"},
+        {"the toolbar's slide in: the cursor on its strip to its first step on screen", "500 + 100"},
+        {"the toolbar's slide in: its first step to its last", "220"},
         {"UI-thread messages of 50 ms or more while recording", "0"},
         {"the longest of them", "50"},
-        {"UI-thread messages of 50 ms or more while recording (no countdown)", "0"},
-        {"the longest of them (no countdown)", "50"},
+        {"the region frame (the area menu's 1280x720 clicked)", "100"},
+        {"the hotkey reaches the program (region, no countdown)", ""},
+        {"timer 1 (region, no countdown)", "1000 +- 100"},
+        {"toolbar on screen (region, no countdown)", "at timer 1"},
+        {"first frame in the file (region, no countdown)", "timer 1 + 200"},
+        {"UI-thread messages of 50 ms or more while recording (region, no countdown)", "0"},
+        {"the longest of them (region, no countdown)", "50"},
         {"a window's hide (ShowWindow SW_HIDE)", "20"},
     };
     printf("| from the action to | target, ms | runs | median, ms | min | max |\n|---|---|---|---|---|---|\n");
@@ -323,7 +483,8 @@ int wmain(int argc, wchar_t** argv) {
     PumpFor(500);
     for (bool countdown : {true, false}) {
         for (int run = 0; run < o.runs; ++run) {
-            fprintf(stderr, "run %d %s\n", run + 1, countdown ? "with the countdown" : "without the countdown");
+            fprintf(stderr, "run %d %s\n", run + 1,
+                    countdown ? "with the countdown, full screen" : "without the countdown, a region");
             if (!RunOnce(o, backdrop, countdown, run, samples)) fprintf(stderr, "  the run did not complete\n");
         }
     }

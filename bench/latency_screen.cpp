@@ -101,12 +101,12 @@ bool CoversBackdrop(COLORREF pixel) {
            std::abs(GetBValue(pixel) - GetBValue(kBackdropColour)) > 40;
 }
 
-int ReadTimeCodeMs(const uint8_t* luma, int stride, int width, int height) {
-    const int y = kCodeOrigin.y + kCodeCell / 2;
-    if (y >= height || kCodeOrigin.x + kCodeBits * kCodeCell > width) return -1;
+int ReadTimeCodeMs(const uint8_t* luma, int stride, int width, int height, POINT areaOrigin) {
+    const int left = kCodeOrigin.x - areaOrigin.x, y = kCodeOrigin.y - areaOrigin.y + kCodeCell / 2;
+    if (left < 0 || y < 0 || y >= height || left + kCodeBits * kCodeCell > width) return -1;
     int code = 0;
     for (int bit = 0; bit < kCodeBits; ++bit) {
-        const int x = kCodeOrigin.x + bit * kCodeCell + kCodeCell / 2;
+        const int x = left + bit * kCodeCell + kCodeCell / 2;
         const uint8_t value = luma[static_cast<size_t>(y) * stride + x];
         if (value > 64 && value < 192) return -1;  // neither black nor white: not the code
         if (value >= 192) code |= 1 << bit;

@@ -13,7 +13,7 @@
 constexpr COLORREF kBackdropColour = RGB(0, 160, 0);
 // The time code: kCodeBits squares of kCodeCell pixels in a row from kCodeOrigin,
 // white for a set bit, the time since the action in kCodeStepMs steps.
-constexpr POINT kCodeOrigin{100, 900};
+constexpr POINT kCodeOrigin{420, 600};  // inside the full screen and the 1280x720 region alike
 constexpr int kCodeCell = 32;
 constexpr int kCodeBits = 12;
 constexpr int kCodeStepMs = 8;
@@ -46,6 +46,6 @@ COLORREF ScreenPixel(int x, int y);
 uint64_t ScreenSum(const RECT& rect);
 // Whether a pixel differs from the backdrop colour (something is shown over it).
 bool CoversBackdrop(COLORREF pixel);
-// The time code in a picture's luma plane (top-down, stride bytes a row); -1 when
-// no square of it could be read.
-int ReadTimeCodeMs(const uint8_t* luma, int stride, int width, int height);
+// The time code in a picture's luma plane (top-down, stride bytes a row) of the
+// screen from areaOrigin on; -1 when no square of it could be read.
+int ReadTimeCodeMs(const uint8_t* luma, int stride, int width, int height, POINT areaOrigin);

@@ -1,11 +1,9 @@
 // CSelAreaUI: the control that paints the region frame over the whole window
-// (layout tag "SelArea"): the outline of sel_outline.h, drawn into a buffer of
-// its own and blended onto the window. With the animation on, every paint
-// moves the dashes one pixel clockwise; a paint of part of the window draws
-// only that part.
+// (layout tag "SelArea"): the almost invisible frame and the corner brackets of
+// sel_outline.h, drawn into a buffer of its own and blended onto the window; the
+// dashes run in windows of their own over it (CSelAreaWnd). A paint of part of
+// the window draws only that part.
 #pragma once
-
-#include <array>
 
 #include "overlay/region/memory_bitmap.h"
 #include "ui/duilib.h"
@@ -28,23 +26,15 @@ public:
     // Client coordinates; repaints the window.
     void SetSelRect(int left, int top, int right, int bottom);
     RECT GetSelRect() const { return m_rcSel; }
+    // The marching dashes' switch, which CSelAreaWnd's border steps follow.
     void SetAnimate(bool on) { m_bAnimate = on; }
     bool IsAnimating() const { return m_bAnimate; }
-    // Repaints the border alone, the lines the dashes run along (with the
-    // animation on, one step of the dashes).
-    void RepaintBorder();
 
 private:
-    std::array<RECT, 4> BorderStrips() const;
-    int PhaseForThisPaint(bool* firstOfPaint);
-
     RECT m_rcWindow = {0, 0, 0, 0};
     RECT m_rcSel = {0, 0, 0, 0};
     int m_nPaintWidth = 0;
     int m_nPaintHeight = 0;
     bool m_bAnimate = false;
     MemoryBitmap m_canvas;  // made on the first paint, kept between paints
-    bool m_bPainted = false;
-    UINT m_nPaintSerial = 0;  // the window's paint the phase below belongs to
-    int m_nPassPhase = 0;
 };

@@ -1,9 +1,21 @@
 #include "overlay/region/sel_area_wnd.h"
 
+#include <cstring>
+
 #include "common/record_globals.h"
 #include "overlay/layouts/selarea_wnd_names.h"
 
 namespace {
+
+// One phase for every frame of the process, so all of them march together.
+int g_selDashPhase = 0;
+
+// Posted to the frame itself when it is made: the dashes are placed once the
+// frame has been painted. Wine makes a layered window a new X window at its first
+// update, above every older one, and without a window manager it restacks a
+// window only when it comes to the top: dashes shown before the frame's first
+// paint would stay under it.
+constexpr UINT kPlaceDashesMsg = WM_APP + 1;
 
 bool IsLeftButtonDown() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 
@@ -43,6 +55,8 @@ void CSelAreaWnd::InitWindow() {
     m_pSizeLabel = DuiLib::FindNamed<DuiLib::CLabelUI>(m_PaintManager, selarea_wnd_names::kSelSize);
     // A paint of the whole screen-sized window costs tens of milliseconds under Wine.
     m_PaintManager.SetLayeredPartialPaint(true);
+    for (DuiLib::CLayeredSurface& line : m_dashLines) line.Create();
+    ::PostMessageW(m_hWnd, kPlaceDashesMsg, 0, 0);
     m_rcStartSel = ToClientCoords(g_rcSnapwick);
     if (m_pSelArea)
         m_pSelArea->SetSelRect(m_rcStartSel.left, m_rcStartSel.top, m_rcStartSel.right, m_rcStartSel.bottom);
@@ -54,15 +68,77 @@ void CSelAreaWnd::InitWindow() {
 
 LRESULT CSelAreaWnd::OnNcHitTest(UINT, WPARAM, LPARAM, bool&) { return HTCLIENT; }
 
-LRESULT CSelAreaWnd::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& bHandled) {
+// Every other message goes on to the base; the dashes follow the frame's moves.
+LRESULT CSelAreaWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, bool& bHandled) {
     bHandled = false;
+    if (uMsg == WM_WINDOWPOSCHANGED) FollowFrame(*reinterpret_cast<const WINDOWPOS*>(lParam));
+    if (uMsg != kPlaceDashesMsg) return 0;
+    bHandled = true;
+    m_bDashesPlaced = true;
+    PlaceDashes();
+    StackDashes();
     return 0;
+}
+
+LRESULT CSelAreaWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    for (DuiLib::CLayeredSurface& line : m_dashLines) line.Hide();
+    return WindowImplBase::OnDestroy(uMsg, wParam, lParam, bHandled);
+}
+
+void CSelAreaWnd::FollowFrame(const WINDOWPOS& pos) {
+    if (!(pos.flags & SWP_NOMOVE)) PlaceDashes();
+    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER)) StackDashes();
+}
+
+// Shown right above the frame while it shows, hidden with it.
+void CSelAreaWnd::StackDashes() {
+    if (!m_bDashesPlaced) return;
+    const bool shown = IsWindowVisible(m_hWnd) != FALSE;
+    for (DuiLib::CLayeredSurface& line : m_dashLines) {
+        if (shown)
+            line.ShowAbove(m_hWnd);
+        else
+            line.Hide();
+    }
+}
+
+// The dash windows over the region's sides, painted at the current phase.
+void CSelAreaWnd::PlaceDashes() {
+    if (!m_pSelArea || !m_bDashesPlaced) return;
+    RECT window = {};
+    GetWindowRect(m_hWnd, &window);
+    const std::array<RECT, 4> lines =
+        DashLines(m_pSelArea->GetSelRect(), window.right - window.left, window.bottom - window.top);
+    for (size_t side = 0; side < lines.size(); ++side) {
+        RECT screen = lines[side];
+        OffsetRect(&screen, window.left, window.top);
+        m_dashLines[side].SetBounds(screen);
+    }
+    PaintDashes();
+}
+
+void CSelAreaWnd::PaintDashes() {
+    RECT window = {};
+    GetWindowRect(m_hWnd, &window);
+    const std::vector<LineSeg> dashes =
+        DashSegments(m_pSelArea->GetSelRect(), g_selDashPhase, window.right - window.left, window.bottom - window.top);
+    for (DuiLib::CLayeredSurface& line : m_dashLines) {
+        DWORD* bits = line.GetBits();
+        if (!bits) continue;
+        const SIZE size = line.GetSize();
+        memset(bits, 0, static_cast<size_t>(size.cx) * size.cy * 4);
+        RECT client = line.GetBounds();
+        OffsetRect(&client, -window.left, -window.top);
+        DrawDashes(client, dashes, kBorderArgb, reinterpret_cast<uint32_t*>(bits));
+        line.Push();
+    }
 }
 
 void CSelAreaWnd::SetSelRect(int left, int top, int right, int bottom) {
     if (!m_pSelArea) return;
     RECT rc = ToClientCoords(RECT{left, top, right, bottom});
     m_pSelArea->SetSelRect(rc.left, rc.top, rc.right, rc.bottom);
+    PlaceDashes();
 }
 
 RECT CSelAreaWnd::GetSelRect() const { return m_pSelArea ? m_pSelArea->GetSelRect() : RECT{0, 0, 0, 0}; }
@@ -76,6 +152,7 @@ void CSelAreaWnd::OnSelMouse(int handle, UINT message, int x, int y, int aspect)
     if (step.changed) {
         const RECT& sel = step.selection;
         m_pSelArea->SetSelRect(sel.left, sel.top, sel.right, sel.bottom);
+        PlaceDashes();
         g_rcSnapwick = ToScreenCoords(sel);
     }
     bool down = IsLeftButtonDown();
@@ -119,10 +196,11 @@ void CSelAreaWnd::SetBorderAnimation(bool on) {
     if (m_pSelArea) m_pSelArea->SetAnimate(on);
 }
 
-// A hidden frame (a full-screen recording) is not painted: a layered update of a
-// screen-sized window costs its pixels whether it shows or not.
+// Each paint draws the phase, then moves it on while the animation is on.
 void CSelAreaWnd::RepaintBorder() {
-    if (m_pSelArea && IsWindowVisible(m_hWnd)) m_pSelArea->RepaintBorder();
+    if (!m_pSelArea || !m_bDashesPlaced || !IsWindowVisible(m_hWnd)) return;
+    PaintDashes();
+    if (m_pSelArea->IsAnimating()) g_selDashPhase = NextDashPhase(g_selDashPhase);
 }
 
 RECT CSelAreaWnd::ToClientCoords(const RECT& rect) const {

@@ -3,7 +3,10 @@
 // ("selarea_wnd.xml"). It takes no mouse input of its own: the main window
 // hears every mouse event through its hook, works out the handle under the
 // mouse and hands both to OnSelMouse. Every change of the region is written to
-// g_rcSnapwick at once. UI thread only.
+// g_rcSnapwick at once. The dashed border runs in four one-pixel windows over
+// the frame's sides (DuiLib::CLayeredSurface), which follow the frame's place,
+// visibility and z-order: a step of the marching dashes updates those alone, not
+// the screen-sized frame. UI thread only.
 //
 //   CSelAreaWnd* frame = new CSelAreaWnd;
 //   frame->CreateOver(mainHwnd, monitorUnion);   // also reads g_rcSnapwick
@@ -11,10 +14,13 @@
 //   ... frame->SetSelRect(g_rcSnapwick...); frame->OnSelMouse(handle, msg, x, y, aspect);
 #pragma once
 
+#include <array>
+
 #include "overlay/layouts/selarea_wnd_names.h"
 #include "overlay/region/drag_btn_ui.h"
 #include "overlay/region/sel_area_ui.h"
 #include "overlay/region/sel_geometry.h"
+#include "overlay/region/sel_outline.h"
 #include "ui/duilib.h"
 
 class CSelAreaWnd : public DuiLib::WindowImplBase {
@@ -36,9 +42,11 @@ public:
     void HideDragButton();
     // The marching dashes, on while recording.
     void SetBorderAnimation(bool on);
-    // Repaints only the border, where the dashes run: their next step while
-    // the animation is on.
+    // Paints the dashes again, in their own windows: their next step while the
+    // animation is on. A hidden frame's dashes are left as they are.
     void RepaintBorder();
+    // The window of the dashes along one side (top, right, bottom, left).
+    const DuiLib::CLayeredSurface& DashLine(DashSide side) const { return m_dashLines[side]; }
 
     static RECT CenterRectIn(const RECT& rect, int width, int height) { return ::CenterRectIn(rect, width, height); }
     RECT ToClientCoords(const RECT& rect) const;
@@ -55,8 +63,13 @@ protected:
     void InitWindow() override;
     LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 private:
+    void PlaceDashes();
+    void PaintDashes();
+    void FollowFrame(const WINDOWPOS& pos);
+    void StackDashes();
     void UpdateDragButton(int handle, UINT message, POINT point, bool leftButtonDown);
     void UpdateSizeLabel(int handle, bool leftButtonDown);
 
@@ -67,4 +80,6 @@ private:
     RECT m_rcStartSel = {0, 0, 0, 0};  // g_rcSnapwick at start-up, client coordinates
     RECT m_rcScreenBounds = {0, 0, 0, 0};
     RECT m_rcClientBounds = {0, 0, 0, 0};
+    std::array<DuiLib::CLayeredSurface, 4> m_dashLines;  // by DashSide
+    bool m_bDashesPlaced = false;                        // from the frame's first paint on
 };

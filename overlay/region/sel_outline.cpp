@@ -35,6 +35,25 @@ std::vector<LineSeg> DashSegments(const RECT& sel, int phase, int paintWidth, in
     return segs;
 }
 
+std::array<RECT, 4> DashLines(const RECT& sel, int paintWidth, int paintHeight) {
+    const LONG l = sel.left, t = sel.top;
+    const LONG r = std::min<LONG>(sel.right, paintWidth - 1), b = std::min<LONG>(sel.bottom, paintHeight - 1);
+    return {RECT{l, t, r + 1, t + 1}, RECT{r, t, r + 1, b + 1}, RECT{l, b, r + 1, b + 1}, RECT{l, t, l + 1, b + 1}};
+}
+
+void DrawDashes(const RECT& line, const std::vector<LineSeg>& dashes, uint32_t colour, uint32_t* pixels) {
+    const LONG width = line.right - line.left;
+    for (const LineSeg& s : dashes) {
+        const RECT covered = {std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2) + 1,
+                              std::max(s.y1, s.y2) + 1};
+        RECT in = {};
+        if (!IntersectRect(&in, &covered, &line)) continue;
+        for (LONG y = in.top; y < in.bottom; ++y)
+            for (LONG x = in.left; x < in.right; ++x)
+                pixels[static_cast<size_t>(y - line.top) * width + (x - line.left)] = colour;
+    }
+}
+
 int NextDashPhase(int phase) {
     int next = phase + 1;
     return next >= kDashLength + kDashGap ? 0 : next;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 struct LineSeg {
@@ -13,6 +15,7 @@ struct LineSeg {
     bool operator==(const LineSeg& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
 };
 
+constexpr uint32_t kBorderArgb = 0xFF4EA4FD;  // the dashes and the brackets: RGB(78, 164, 253), opaque
 constexpr int kDashLength = 3;
 constexpr int kDashGap = 3;
 constexpr int kBracketArm = 45;  // beyond the inset corner; 48 pixels in all
@@ -24,6 +27,17 @@ std::vector<LineSeg> FrameLines(const RECT& sel);
 // bottom, bottom right to left, left bottom to top. Right and bottom stay
 // inside a paint area of paintWidth x paintHeight.
 std::vector<LineSeg> DashSegments(const RECT& sel, int phase, int paintWidth, int paintHeight);
+
+enum DashSide { kDashTop, kDashRight, kDashBottom, kDashLeft };
+
+// The four one-pixel lines the dashes run along, by DashSide, as
+// rectangles of the paint area; right and bottom stay inside it as the dashes do.
+std::array<RECT, 4> DashLines(const RECT& sel, int paintWidth, int paintHeight);
+
+// Sets to colour the pixels of line (a rectangle of the paint area; pixels holds
+// its width x height pixels, rows top-down) that the dashes cover, both ends of
+// each included; the others are left as they are.
+void DrawDashes(const RECT& line, const std::vector<LineSeg>& dashes, uint32_t colour, uint32_t* pixels);
 
 // The phase of the next animation step: one pixel further, back to 0 after a period.
 int NextDashPhase(int phase);

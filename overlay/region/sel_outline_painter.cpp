@@ -18,7 +18,7 @@ namespace {
 // Alpha 1 keeps the frame almost invisible while the window still takes the
 // mouse over it.
 const Gdiplus::Color kFrameColor(1, 1, 0, 0);
-const Gdiplus::Color kBorderColor(255, 78, 164, 253);
+const Gdiplus::Color kBorderColor(kBorderArgb);
 
 // Pixels a line of the outline may touch beyond its ends (the widest pen is 3).
 constexpr int kLineReach = 2;
@@ -35,7 +35,7 @@ void DrawLines(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, const std::vector<
 
 }  // namespace
 
-bool PaintSelOutline(BYTE* bits, int width, int height, const RECT& sel, int dashPhase, const RECT& clip) {
+bool PaintSelOutline(BYTE* bits, int width, int height, const RECT& sel, const RECT& clip) {
     if (!bits || width <= 0 || height <= 0 || !DuiLib::EnsureGdiplus()) return false;
     // GDI+ draws straight into the buffer; as PARGB it keeps the alpha that a
     // device context would lose.
@@ -51,7 +51,6 @@ bool PaintSelOutline(BYTE* bits, int width, int height, const RECT& sel, int das
     DrawLines(g, frame, FrameLines(sel), clip);
     Gdiplus::Pen border(kBorderColor, 1.0f);
     border.SetLineJoin(Gdiplus::LineJoinRound);
-    DrawLines(g, border, DashSegments(sel, dashPhase, width, height), clip);
     DrawLines(g, border, BracketLines(sel), clip);
     return true;
 }

@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-// bits: top-down, width x height pixels, stride width * 4. Draws only inside
-// clip (the lines that reach it). false when GDI+ could not draw (nothing was
-// drawn then).
-bool PaintSelOutline(BYTE* bits, int width, int height, const RECT& sel, int dashPhase, const RECT& clip);
+// The frame and the corner brackets; the dashes run in windows of their own
+// (CSelAreaWnd). bits: top-down, width x height pixels, stride width * 4. Draws
+// only inside clip (the lines that reach it). false when GDI+ could not draw
+// (nothing was drawn then).
+bool PaintSelOutline(BYTE* bits, int width, int height, const RECT& sel, const RECT& clip);

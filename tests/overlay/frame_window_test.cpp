@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,19 +67,46 @@ bool BracketsPaintedAt(CSelAreaWnd& frame, const RECT& r) {
     return true;
 }
 
-// The dash phase painted on one side, read over two periods well away from the
-// corners: pixel k from the side's start is a dash when (k - phase) mod 6 < 4.
-// -1 when the pixels show no phase.
-int PaintedPhase(CSelAreaWnd& frame, const RECT& r, bool bottom) {
+// The dash phase painted on the top or the bottom side, read from the side's
+// dash window over two periods well away from the corners: pixel k from the
+// side's start (clockwise) is a dash when (k - phase) mod 6 < 4. -1 when the
+// pixels show no phase.
+int PaintedPhase(CSelAreaWnd& frame, bool bottom) {
+    const DuiLib::CLayeredSurface& line = frame.DashLine(bottom ? kDashBottom : kDashTop);
+    const DWORD* bits = line.GetBits();
+    const LONG width = line.GetSize().cx;
+    if (!bits || width < 72) return -1;
     for (int p = 0; p < 6; ++p) {
         bool match = true;
         for (int k = 60; k < 72 && match; ++k) {
-            int x = bottom ? r.right - k : r.left + k;
-            bool dash = FramePixel(frame, x, bottom ? r.bottom : r.top) == kBorderArgb;
+            const bool dash = bits[bottom ? width - 1 - k : k] == kBorderArgb;
             match = dash == ((k - p) % 6 < 4);
         }
         if (match) return p;
     }
+    return -1;
+}
+
+// The dash phase on the screen's top side (the frame covers the screen from
+// its origin), as PaintedPhase reads the buffer.
+int ScreenPhase(const RECT& r) {
+    for (int p = 0; p < 6; ++p) {
+        bool match = true;
+        for (int k = 60; k < 72 && match; ++k) {
+            const DWORD c = ui_test::ScreenPixel(r.left + k, r.top);
+            const bool dash = ui_test::R(c) == 78 && ui_test::G(c) == 164 && ui_test::B(c) == 253;
+            match = dash == ((k - p) % 6 < 4);
+        }
+        if (match) return p;
+    }
+    return -1;
+}
+
+// A pixel of the top side that shows a dash, away from the corners.
+LONG DashPixelX(CSelAreaWnd& frame) {
+    const DuiLib::CLayeredSurface& top = frame.DashLine(kDashTop);
+    for (LONG k = 60; k < 72; ++k)
+        if (top.GetBits() && top.GetBits()[k] == kBorderArgb) return top.GetBounds().left + k;
     return -1;
 }
 
@@ -215,18 +243,27 @@ TEST_F(RegionFrame, PaintsAnAlmostInvisibleFrameOpaqueDashesAndBracketsAndNothin
             case kBorder: EXPECT_EQ(px, kBorderArgb) << c.what; break;
         }
     }
-    // Along the top edge: dashes of four pixels over the frame, two of frame between.
-    int dashes = 0, gaps = 0;
+    // Along the top edge: the frame all along, and over it, in the top side's own
+    // window, dashes of four pixels with two between.
+    const DuiLib::CLayeredSurface& top = frame_->DashLine(kDashTop);
+    ASSERT_EQ(top.GetBounds(), (RECT{300, 200, 701, 201}));
+    int dashes = 0, frame = 0;
     for (int x = 360; x < 372; ++x) {
-        DWORD px = FramePixel(*frame_, x, 200);
-        dashes += px == kBorderArgb;
-        gaps += ui_test::A(px) == 1;
+        frame += ui_test::A(FramePixel(*frame_, x, 200)) == 1;
+        dashes += top.GetBits()[x - 300] == kBorderArgb;
     }
+    EXPECT_EQ(frame, 12);
     EXPECT_EQ(dashes, 8);
-    EXPECT_EQ(gaps, 4);
+    for (DashSide side : {kDashTop, kDashRight, kDashBottom, kDashLeft}) {
+        const RECT want[] = {{300, 200, 701, 201}, {700, 200, 701, 501}, {300, 500, 701, 501}, {300, 200, 301, 501}};
+        EXPECT_EQ(frame_->DashLine(side).GetBounds(), want[side]) << "side " << side;
+        EXPECT_TRUE(IsWindowVisible(frame_->DashLine(side).GetHWND())) << "side " << side;
+    }
 
     // On the screen: the dashes as they are, the window below through the rest.
     EXPECT_EQ(ui_test::ScreenPixel(298, 198) & 0xFFFFFF, kBorderArgb & 0xFFFFFF);
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return ScreenPhase(kRegion) == PaintedPhase(*frame_, false); }, kWaitMs))
+        << "the dashes show on screen";
     EXPECT_TRUE(CloseTo(kBelowColor, ui_test::ScreenPixel(500, 350), 0));
     EXPECT_TRUE(CloseTo(kBelowColor, ui_test::ScreenPixel(500, 201), 2)) << "alpha 1 is all but invisible";
 }
@@ -241,6 +278,7 @@ TEST_F(RegionFrame, ClicksPassThroughTransparentPixelsOnly) {
         {"frame pixel of alpha 1", {500, 201}, true},
         {"transparent middle of the region", {500, 350}, false},
         {"dashed border bracket", {298, 198}, true},
+        {"a dash, through its own window to the frame", {DashPixelX(*frame_), 200}, true},
         {"transparent outside the region", {150, 150}, false},
         {"frame pixel of alpha 1 on the left", {299, 400}, true},
         {"transparent just inside the left", {303, 400}, false},
@@ -386,90 +424,83 @@ TEST_F(RegionFrame, DragButtonShowsInTheMiddleAndHidesOffTheRegion) {
 }
 
 TEST_F(RegionFrame, DashesMarchClockwiseOnlyWhileAnimating) {
-    ui_test::Pump(50);  // nothing else paints between the paints below
-    const int start = PaintedPhase(*frame_, kRegion, false);
+    const int start = PaintedPhase(*frame_, false);
     ASSERT_GE(start, 0);
-    EXPECT_EQ(PaintedPhase(*frame_, kRegion, true), start);
+    EXPECT_EQ(PaintedPhase(*frame_, true), start);
     for (int i = 0; i < 3; ++i) {
-        PaintOnce(*frame_);
-        EXPECT_EQ(PaintedPhase(*frame_, kRegion, false), start) << "still without the animation";
-    }
-    frame_->SetBorderAnimation(true);
-    for (int i = 0; i <= 6; ++i) {
-        PaintOnce(*frame_);
-        int want = (start + i) % 6;
-        EXPECT_EQ(PaintedPhase(*frame_, kRegion, false), want) << "top runs right, paint " << i;
-        EXPECT_EQ(PaintedPhase(*frame_, kRegion, true), want) << "bottom runs left, paint " << i;
-    }
-    frame_->SetBorderAnimation(false);
-}
-
-// The dash phase on the screen's top side (the frame covers the screen from
-// its origin), as PaintedPhase reads the buffer.
-int ScreenPhase(const RECT& r) {
-    for (int p = 0; p < 6; ++p) {
-        bool match = true;
-        for (int k = 60; k < 72 && match; ++k) {
-            const DWORD c = ui_test::ScreenPixel(r.left + k, r.top);
-            const bool dash = ui_test::R(c) == 78 && ui_test::G(c) == 164 && ui_test::B(c) == 253;
-            match = dash == ((k - p) % 6 < 4);
-        }
-        if (match) return p;
-    }
-    return -1;
-}
-
-// The animation's step repaints the border alone: the dashes move on in the
-// buffer and on screen, the brackets stay, and nothing inside or outside the
-// region is painted again.
-TEST_F(RegionFrame, ABorderStepRepaintsOnlyTheBorder) {
-    ui_test::Pump(50);
-    const int start = PaintedPhase(*frame_, kRegion, false);
-    ASSERT_GE(start, 0);
-    DuiLib::CPaintManagerUI* pm = frame_->GetPaintManager();
-    DWORD* bits = reinterpret_cast<DWORD*>(const_cast<BYTE*>(pm->GetPaintOffscreenBits()));
-    const LONG width = pm->GetPaintOffscreenSize().cx;
-    DWORD* inside = bits + 350 * width + 500;
-    DWORD* outside = bits + 100 * width + 150;
-    *inside = *outside = 0x12345678;
-    frame_->SetBorderAnimation(true);
-    for (int i = 0; i <= 6; ++i) {  // each paint draws the phase, then moves it on
-        const int want = (start + i) % 6;
         frame_->RepaintBorder();
-        ASSERT_TRUE(ui_test::PumpUntil([&] { return PaintedPhase(*frame_, kRegion, false) == want; }, kWaitMs))
-            << "step " << i;
-        EXPECT_EQ(PaintedPhase(*frame_, kRegion, true), want) << "the bottom too, step " << i;
-        EXPECT_TRUE(ui_test::PumpUntil([&] { return ScreenPhase(kRegion) == want; }, kWaitMs))
-            << "on screen, step " << i;
+        PaintOnce(*frame_);
+        EXPECT_EQ(PaintedPhase(*frame_, false), start) << "still without the animation";
     }
-    EXPECT_EQ(*inside, 0x12345678u) << "the inside was not painted again";
-    EXPECT_EQ(*outside, 0x12345678u) << "nor the outside";
-    EXPECT_TRUE(BracketsPaintedAt(*frame_, kRegion));
-    frame_->SetBorderAnimation(false);
+    frame_->SetBorderAnimation(true);
+    for (int i = 0; i <= 6; ++i) {  // each step draws the phase, then moves it on
+        frame_->RepaintBorder();
+        const int want = (start + i) % 6;
+        EXPECT_EQ(PaintedPhase(*frame_, false), want) << "top runs right, step " << i;
+        EXPECT_EQ(PaintedPhase(*frame_, true), want) << "bottom runs left, step " << i;
+    }
     PaintOnce(*frame_);
-    EXPECT_EQ(PaintedPhase(*frame_, kRegion, false), (start + 7) % 6) << "a whole paint goes on from the steps";
-    EXPECT_NE(*inside, 0x12345678u);
+    EXPECT_EQ(PaintedPhase(*frame_, false), start) << "a paint of the frame leaves them";
+    frame_->SetBorderAnimation(false);
 }
 
-// A hidden frame (a full-screen recording hides it) is not painted by the
-// animation's steps; shown again it steps on.
-TEST_F(RegionFrame, AHiddenFrameIsNotPaintedByTheBorderSteps) {
+// A step of the dashes updates their windows alone: the screen-sized frame is
+// not painted, yet the dashes move on on screen and the brackets stay.
+TEST_F(RegionFrame, ABorderStepLeavesTheFrameUnpainted) {
     DuiLib::CPaintManagerUI* pm = frame_->GetPaintManager();
     auto queueEmpty = [] { return GetQueueStatus(QS_ALLINPUT) == 0; };
     ui_test::PumpUntil(queueEmpty, kWaitMs);
-    ::ShowWindow(frame_->GetHWND(), SW_HIDE);
-    ui_test::PumpUntil(queueEmpty, kWaitMs);
     const UINT serial = pm->GetPaintSerial();
+    const int start = PaintedPhase(*frame_, false);
+    ASSERT_GE(start, 0);
+    frame_->SetBorderAnimation(true);
+    for (int i = 0; i <= 6; ++i) {
+        const int want = (start + i) % 6;
+        frame_->RepaintBorder();
+        EXPECT_TRUE(ui_test::PumpUntil([&] { return ScreenPhase(kRegion) == want; }, kWaitMs))
+            << "on screen, step " << i;
+    }
+    ui_test::PumpUntil(queueEmpty, kWaitMs);
+    EXPECT_EQ(pm->GetPaintSerial(), serial) << "the frame was not painted again";
+    EXPECT_TRUE(BracketsPaintedAt(*frame_, kRegion));
+    frame_->SetBorderAnimation(false);
+}
+
+// The dash windows hide and show with the frame, stand right above it, in its
+// band (top-most with it), and a hidden frame's steps leave them as they are.
+TEST_F(RegionFrame, DashesFollowTheFrame) {
+    HWND hwnd = frame_->GetHWND();
+    auto each = [&](const std::function<bool(HWND)>& holds) {
+        for (DashSide side : {kDashTop, kDashRight, kDashBottom, kDashLeft})
+            if (!holds(frame_->DashLine(side).GetHWND())) return false;
+        return true;
+    };
+    auto isDash = [&](HWND w) { return !each([w](HWND line) { return line != w; }); };
+    // Only other dash windows between a dash window and the frame below it.
+    auto rightAbove = [&](HWND line) {
+        HWND w = GetWindow(line, GW_HWNDNEXT);
+        while (w && w != hwnd && isDash(w)) w = GetWindow(w, GW_HWNDNEXT);
+        return w == hwnd;
+    };
+    auto topmost = [](HWND w) { return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+
+    ::ShowWindow(hwnd, SW_HIDE);
+    EXPECT_TRUE(each([](HWND line) { return !IsWindowVisible(line); })) << "hidden with the frame";
+    const int phase = PaintedPhase(*frame_, false);
     frame_->SetBorderAnimation(true);
     for (int i = 0; i < 3; ++i) frame_->RepaintBorder();
-    ui_test::PumpUntil(queueEmpty, kWaitMs);
-    EXPECT_EQ(pm->GetPaintSerial(), serial);
-    ::ShowWindow(frame_->GetHWND(), SW_SHOWNOACTIVATE);
-    ui_test::PumpUntil(queueEmpty, kWaitMs);
-    const UINT shown = pm->GetPaintSerial();
-    frame_->RepaintBorder();
-    EXPECT_TRUE(ui_test::PumpUntil([&] { return pm->GetPaintSerial() != shown; }, kWaitMs));
+    EXPECT_EQ(PaintedPhase(*frame_, false), phase) << "no steps while hidden";
     frame_->SetBorderAnimation(false);
+
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "shown with the frame";
+    EXPECT_TRUE(each(rightAbove));
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(each(rightAbove));
+    EXPECT_TRUE(each(topmost)) << "top-most with the frame";
+    SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(each(rightAbove));
+    EXPECT_TRUE(each([&](HWND line) { return !topmost(line); })) << "and no longer";
 }
 
 // A frame over part of the screen works in its own client coordinates and
@@ -485,6 +516,7 @@ TEST(RegionFrameOffset, KeepsClientAndScreenCoordinatesApart) {
     EXPECT_EQ(rc, bounds);
     EXPECT_EQ(frame.GetSelRect(), (RECT{200, 200, 500, 450}));
     EXPECT_TRUE(ui_test::PumpUntil([&] { return BracketsPaintedAt(frame, RECT{200, 200, 500, 450}); }, kWaitMs));
+    EXPECT_EQ(frame.DashLine(kDashTop).GetBounds(), (RECT{400, 300, 701, 301})) << "the dashes stand on the screen";
     EXPECT_EQ(frame.ToScreenCoords(RECT{0, 0, 10, 10}), (RECT{200, 100, 210, 110}));
     EXPECT_EQ(frame.ToClientCoords(RECT{200, 100, 210, 110}), (RECT{0, 0, 10, 10}));
 
@@ -502,6 +534,7 @@ TEST(RegionFrameOffset, KeepsClientAndScreenCoordinatesApart) {
     EXPECT_EQ(g_rcSnapwick, (RECT{700, 330, 1000, 580}));
     frame.OnSelMouse(kSelMove, WM_LBUTTONUP, 900, 455, kAspectFree);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return BracketsPaintedAt(frame, RECT{500, 230, 800, 480}); }, kWaitMs));
+    EXPECT_EQ(frame.DashLine(kDashLeft).GetBounds(), (RECT{700, 330, 701, 581})) << "and follow the region";
 }
 
 // The frame's own operations on a layout that lacks its controls.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 std::ostream& operator<<(std::ostream& os, const LineSeg& s) {
@@ -98,6 +100,38 @@ TEST(DashSegments, RightAndBottomStayInsideThePaintArea) {
 TEST(DashSegments, ADegenerateRegionStillEnds) {
     EXPECT_LE(DashSegments(RECT{0, 0, 0, 0}, 0, 100, 100).size(), 4u);
     EXPECT_TRUE(DashSegments(RECT{50, 50, 10, 10}, 2, 100, 100).empty());
+}
+
+// The lines the dashes run along, one pixel wide, and the dashes drawn on them:
+// each dash covers both its ends, nothing outside a line is written.
+TEST(DashLines, OnePixelLinesAlongTheSidesInsideThePaintArea) {
+    const std::array<RECT, 4> want = {RECT{10, 20, 31, 21}, RECT{30, 20, 31, 41}, RECT{10, 40, 31, 41},
+                                      RECT{10, 20, 11, 41}};
+    const std::array<RECT, 4> lines = DashLines(kSmall, 100, 100);
+    for (int side = kDashTop; side <= kDashLeft; ++side) EXPECT_TRUE(EqualRect(&lines[side], &want[side])) << side;
+    const std::array<RECT, 4> clamped = DashLines(RECT{0, 0, 1280, 800}, 1280, 800);
+    EXPECT_EQ(clamped[kDashRight].left, 1279);
+    EXPECT_EQ(clamped[kDashBottom].top, 799);
+}
+
+TEST(DrawDashes, MarksTheDashPixelsOfOneLine) {
+    const std::vector<LineSeg> dashes = DashSegments(kSmall, 0, 100, 100);
+    const std::array<RECT, 4> lines = DashLines(kSmall, 100, 100);
+    struct Case {
+        DashSide side;
+        const char* pixels;  // from the line's left or top end
+    } cases[] = {
+        {kDashTop, "111100111100111100111"},
+        {kDashLeft, "111001111001111001111"},
+    };
+    for (const Case& c : cases) {
+        const RECT& line = lines[c.side];
+        std::vector<uint32_t> pixels((line.right - line.left) * (line.bottom - line.top), 7);
+        DrawDashes(line, dashes, 0xFF4EA4FD, pixels.data());
+        std::string got;
+        for (uint32_t p : pixels) got += p == 0xFF4EA4FD ? '1' : p == 7 ? '0' : '?';
+        EXPECT_EQ(got, c.pixels) << "side " << c.side;
+    }
 }
 
 TEST(BracketLines, FourPixelThickArmsOutsideTheInsetCorners) {

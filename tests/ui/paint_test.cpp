@@ -192,6 +192,37 @@ TEST(Paint, LayeredWindowWithPartialPaintRepaintsOnlyWhatWasInvalidated) {
     }
 }
 
+// A layered surface shows its own buffer at its bounds, lets clicks through to
+// the window below, and stands right above the window it is shown over, in its
+// band: top-most with it and not without it.
+TEST(Paint, LayeredSurfaceShowsItsBufferRightAboveAWindowAndTakesNoClicks) {
+    TestWindow below(LR"(<Window size="300,200"><VerticalLayout bkcolor="#FF0000FF"/></Window>)", L"UiSurfaceBelow");
+    ASSERT_TRUE(below.Open(600, 300));
+    CLayeredSurface surface;
+    ASSERT_TRUE(surface.Create());
+    ASSERT_TRUE(surface.SetBounds(RECT{650, 350, 660, 351}));
+    for (int x = 0; x < 10; ++x) surface.GetBits()[x] = x < 5 ? 0xFFFF0000 : 0;
+    ASSERT_TRUE(surface.Push());
+    surface.ShowAbove(below.GetHWND());
+    EXPECT_TRUE(ScreenShows(652, 350, 255, 0, 0)) << "its pixels";
+    EXPECT_TRUE(ScreenShows(657, 350, 0, 0, 255)) << "the window below through its transparent ones";
+    EXPECT_EQ(GetWindow(surface.GetHWND(), GW_HWNDNEXT), below.GetHWND());
+    EXPECT_EQ(WindowFromPoint(POINT{652, 350}), below.GetHWND()) << "clicks go through";
+
+    auto topmost = [](HWND w) { return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    for (HWND band : {HWND_TOPMOST, HWND_NOTOPMOST}) {
+        SetWindowPos(below.GetHWND(), band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        surface.ShowAbove(below.GetHWND());
+        EXPECT_EQ(GetWindow(surface.GetHWND(), GW_HWNDNEXT), below.GetHWND());
+        EXPECT_EQ(topmost(surface.GetHWND()), band == HWND_TOPMOST);
+    }
+
+    ASSERT_TRUE(surface.SetBounds(RECT{650, 360, 670, 361}));
+    EXPECT_EQ(surface.GetBits()[0], 0u) << "a new size starts clear";
+    surface.Hide();
+    EXPECT_FALSE(IsWindowVisible(surface.GetHWND()));
+}
+
 TEST(Paint, ShowcaseSkinFromTheZipRendersChineseText) {
     TestWindow w(L"XML_SHOWCASE", L"UiShowcase");
     ASSERT_TRUE(w.Open(200, 120, 0));
