@@ -158,7 +158,7 @@ void TallySlowMessages(Samples& samples, const std::vector<std::string>& lines, 
     }
     samples[std::string("UI-thread messages of 50 ms or more while recording") + suffix].push_back(
         static_cast<double>(lines.size()));
-    if (longest > 0) samples[std::string("the longest of them") + suffix].push_back(longest);
+    samples[std::string("the longest of them (0 when none)") + suffix].push_back(longest);
 }
 
 void PrepareProgram(const Options& o, bool countdown, const std::wstring& out) {
@@ -435,14 +435,14 @@ void Print(const Samples& samples) {
         {"the toolbar's slide in: the cursor on its strip to its first step on screen", "500 + 100"},
         {"the toolbar's slide in: its first step to its last", "220"},
         {"UI-thread messages of 50 ms or more while recording", "0"},
-        {"the longest of them", "50"},
+        {"the longest of them (0 when none)", "50"},
         {"the region frame (the area menu's 1280x720 clicked)", "100"},
         {"the hotkey reaches the program (region, no countdown)", ""},
         {"timer 1 (region, no countdown)", "1000 +- 100"},
         {"toolbar on screen (region, no countdown)", "at timer 1"},
         {"first frame in the file (region, no countdown)", "timer 1 + 200"},
         {"UI-thread messages of 50 ms or more while recording (region, no countdown)", "0"},
-        {"the longest of them (region, no countdown)", "50"},
+        {"the longest of them (0 when none) (region, no countdown)", "50"},
         {"a window's hide (ShowWindow SW_HIDE)", "20"},
     };
     printf("| from the action to | target, ms | runs | median, ms | min | max |\n|---|---|---|---|---|---|\n");

@@ -98,7 +98,10 @@ void CToolbarWnd::ToggleSpotlight() {
     RaiseAbove(m_hWnd);
 }
 
+// UI thread.
+bool CToolbarWnd::IsSpotlightShown() const { return IsLive(m_pSpotlight) && IsWindowVisible(m_pSpotlight->GetHWND()); }
+
 // UI thread: the main window's hook positions, screen pixels.
 void CToolbarWnd::ForwardSpotPoint(int x, int y) {
-    if (IsLive(m_pSpotlight) && IsWindowVisible(m_pSpotlight->GetHWND())) m_pSpotlight->MoveSpotTo(x, y);
+    if (IsSpotlightShown()) m_pSpotlight->MoveSpotTo(x, y);
 }

@@ -58,6 +58,8 @@ public:
     void ToggleSpotlight();
     CDrawbarWnd* DrawToolbar() const { return m_pDrawbar; }
     CSpotLightWnd* Spotlight() const { return m_pSpotlight; }
+    // Whether the spotlight shows: the mouse then moves its spot.
+    bool IsSpotlightShown() const;
     // A desktop point for the spotlight while it is shown.
     void ForwardSpotPoint(int x, int y);
 
