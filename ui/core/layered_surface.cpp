@@ -59,7 +59,12 @@ bool CLayeredSurface::Push() {
     POINT src = {0, 0};
     SIZE size = m_size;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (UpdateLayeredWindow(m_hWnd, nullptr, &dst, &size, m_hDC, &src, 0, &blend, ULW_ALPHA)) return true;
+    const bool moved = !EqualRect(&m_rcBounds, &m_rcPushed);
+    if (UpdateLayeredWindow(m_hWnd, nullptr, moved ? &dst : nullptr, moved ? &size : nullptr, m_hDC, &src, 0, &blend,
+                            ULW_ALPHA)) {
+        m_rcPushed = m_rcBounds;
+        return true;
+    }
     LogBoth("CLayeredSurface::Push", "UpdateLayeredWindow error %lu", GetLastError());
     return false;
 }

@@ -51,6 +51,7 @@ private:
     void FreeBuffer();
 
     RECT m_rcBounds = {0, 0, 0, 0};
+    RECT m_rcPushed = {0, 0, 0, 0};  // where the window stands since the last Push
     SIZE m_size = {0, 0};
     HDC m_hDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
