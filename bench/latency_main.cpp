@@ -42,6 +42,7 @@ namespace {
 const POINT kCountdownProbe{890, 630};  // inside the countdown's disc, off its digit and ring
 const POINT kSpotlightCursor{300, 700};
 const POINT kSpotlightProbe{1500, 200};                       // far from the spot: darkened by the spotlight
+const POINT kSpotlightCursorFar{700, 760};                    // where the spot is sent to and from the cursor's place
 const POINT kFullScreenButton{86, 140};                       // "btn_all_screen" in the main window
 const POINT kAreaMenuButton{274, 211};                        // "sel_set" in the main window
 const POINT kHdPresetItem{88, 76};                            // "menu_sel_hd" in the area menu: 1280x720 on this screen
@@ -334,10 +335,45 @@ double TimeStart(VistrelProcess& vistrel, bool countdown, double pressed, const 
     return toolbar;
 }
 
-// While recording: each overlay hotkey to its effect, then the toolbar's slide.
+bool SpotlightShown() { return CoversBackdrop(ScreenPixel(kSpotlightProbe.x, kSpotlightProbe.y)); }
+
+// Whether the spot's bright middle is at p: the backdrop shows there undarkened.
+bool SpotAt(POINT p) { return !CoversBackdrop(ScreenPixel(p.x, p.y)); }
+
+// With the spotlight on, the spot follows the mouse: from a jump of the mouse to
+// the spot shown there, then from the end of a sweep (a move every 16 ms, as a
+// hand moves it) to the spot at its end.
+void TimeSpotFollowing(Samples& samples) {
+    PressKey('Q', {VK_CONTROL});
+    if (PollUntil(SpotlightShown, 5000) < 0) return;
+    PumpFor(300);
+    for (int jump = 0; jump < 4; ++jump) {
+        const POINT to = jump % 2 ? kSpotlightCursor : kSpotlightCursorFar;
+        const double moved = NowMs();
+        MoveMouseTo(to);
+        const double seen = PollUntil([&] { return SpotAt(to); }, 3000);
+        if (seen >= 0) samples["the spot follows a jump of the mouse"].push_back(seen - moved);
+        PumpFor(150);
+    }
+    constexpr int kSweepSteps = 25;
+    for (int step = 1; step <= kSweepSteps; ++step) {
+        MoveMouseTo(POINT{kSpotlightCursor.x + (kSpotlightCursorFar.x - kSpotlightCursor.x) * step / kSweepSteps,
+                          kSpotlightCursor.y + (kSpotlightCursorFar.y - kSpotlightCursor.y) * step / kSweepSteps});
+        PumpFor(16);
+    }
+    const double swept = NowMs();
+    const double seen = PollUntil([] { return SpotAt(kSpotlightCursorFar); }, 3000);
+    if (seen >= 0) samples["the spot at the end of a sweep of the mouse"].push_back(seen - swept);
+    PressKey('Q', {VK_CONTROL});
+    PollUntil([] { return !SpotlightShown(); }, 5000);
+    MoveMouseTo(kSpotlightCursor);
+    PumpFor(300);
+}
+
+// While recording: each overlay hotkey to its effect, the toolbar's slide, then
+// the spot following the mouse.
 void TimeOverlays(Samples& samples, double toolbarShown) {
-    TimeToggle(samples, "spotlight (Ctrl+Q)", 'Q', {VK_CONTROL},
-               [] { return CoversBackdrop(ScreenPixel(kSpotlightProbe.x, kSpotlightProbe.y)); });
+    TimeToggle(samples, "spotlight (Ctrl+Q)", 'Q', {VK_CONTROL}, SpotlightShown);
     TimeToggle(samples, "drawing board (F1)", VK_F1, {}, [] { return WindowShownOnScreen(L"drawtoolbar"); });
     HWND bar = VisibleWindow(L"toolbar");
     RECT rc{};
@@ -347,7 +383,7 @@ void TimeOverlays(Samples& samples, double toolbarShown) {
     const uint64_t before = ScreenSum(pause);
     TimeToggle(samples, "pause (Alt+F2)", VK_F2, {VK_MENU}, [&] { return ScreenSum(pause) != before; });
     TimeToolbarSlide(samples, toolbarShown);
-    SetCursorPos(kSpotlightCursor.x, kSpotlightCursor.y);
+    TimeSpotFollowing(samples);
 }
 
 // With the countdown: full screen. Without it: the 1280x720 region.
@@ -430,6 +466,8 @@ void Print(const Samples& samples) {
         {"spotlight (Ctrl+Q)", "100"},
         {"drawing board (F1)", "100"},
         {"pause (Alt+F2)", "100"},
+        {"the spot follows a jump of the mouse", "100"},
+        {"the spot at the end of a sweep of the mouse", "100"},
         {"the toolbar's slide out: its timer to its first step on screen", "100"},
         {"the toolbar's slide out: its first step to its last", "220"},
         {"the toolbar's slide in: the cursor on its strip to its first step on screen", "500 + 100"},

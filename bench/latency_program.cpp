@@ -100,6 +100,15 @@ void ClickAt(POINT point) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void MoveMouseTo(POINT point) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 void PumpFor(double ms) {
     const double until = NowMs() + ms;
     do {

@@ -40,5 +40,7 @@ private:
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // A left click at a screen point.
 void ClickAt(POINT point);
+// The mouse moved to a screen point as a real move (the desktop's mouse hooks see it).
+void MoveMouseTo(POINT point);
 // Messages of this thread's windows handled for about ms milliseconds.
 void PumpFor(double ms);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "overlay/region/sel_outline.h"
 #include "overlay/region/sel_outline_painter.h"
 
 LPVOID CSelAreaUI::GetInterface(LPCTSTR pstrName) {
@@ -23,10 +24,14 @@ void CSelAreaUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
 }
 
+// The control is a dot in the layout but paints the whole window: only the old
+// and the new outline change, the rest of it is clear.
 void CSelAreaUI::SetSelRect(int left, int top, int right, int bottom) {
+    const RECT before = m_rcSel;
     m_rcSel = RECT{left, top, right, bottom};
-    // The control is a dot in the layout but paints the whole window.
-    if (m_pManager) m_pManager->Invalidate();
+    if (!m_pManager) return;
+    for (const RECT& rc : OutlineStrips(before)) m_pManager->Invalidate(rc);
+    for (const RECT& rc : OutlineStrips(m_rcSel)) m_pManager->Invalidate(rc);
 }
 
 void CSelAreaUI::DoPaint(HDC hDC, const RECT& rcPaint) {

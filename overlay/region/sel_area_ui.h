@@ -23,7 +23,7 @@ public:
     // and a paint of any part of the window must reach it.
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 
-    // Client coordinates; repaints the window.
+    // Client coordinates; repaints where the outline was and where it goes.
     void SetSelRect(int left, int top, int right, int bottom);
     RECT GetSelRect() const { return m_rcSel; }
     // The marching dashes' switch, which CSelAreaWnd's border steps follow.

@@ -54,6 +54,13 @@ void DrawDashes(const RECT& line, const std::vector<LineSeg>& dashes, uint32_t c
     }
 }
 
+std::array<RECT, 4> OutlineStrips(const RECT& sel) {
+    constexpr LONG m = 4;  // the brackets reach 3 pixels out, the frame's pen 2
+    const LONG l = sel.left, t = sel.top, r = sel.right, b = sel.bottom;
+    return {RECT{l - m, t - m, r + m + 1, t + m + 1}, RECT{r - m, t - m, r + m + 1, b + m + 1},
+            RECT{l - m, b - m, r + m + 1, b + m + 1}, RECT{l - m, t - m, l + m + 1, b + m + 1}};
+}
+
 int NextDashPhase(int phase) {
     int next = phase + 1;
     return next >= kDashLength + kDashGap ? 0 : next;

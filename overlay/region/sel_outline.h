@@ -39,6 +39,10 @@ std::array<RECT, 4> DashLines(const RECT& sel, int paintWidth, int paintHeight);
 // each included; the others are left as they are.
 void DrawDashes(const RECT& line, const std::vector<LineSeg>& dashes, uint32_t colour, uint32_t* pixels);
 
+// Four strips along the sides that hold every pixel the outline paints (the frame,
+// the dashes and the brackets): what changes when the region moves.
+std::array<RECT, 4> OutlineStrips(const RECT& sel);
+
 // The phase of the next animation step: one pixel further, back to 0 after a period.
 int NextDashPhase(int phase);
 

@@ -535,6 +535,8 @@ TEST(RegionFrameOffset, KeepsClientAndScreenCoordinatesApart) {
     frame.OnSelMouse(kSelMove, WM_LBUTTONUP, 900, 455, kAspectFree);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return BracketsPaintedAt(frame, RECT{500, 230, 800, 480}); }, kWaitMs));
     EXPECT_EQ(frame.DashLine(kDashLeft).GetBounds(), (RECT{700, 330, 701, 581})) << "and follow the region";
+    for (POINT p : BracketPoints(RECT{200, 200, 500, 450}))
+        EXPECT_EQ(ui_test::A(FramePixel(frame, p.x, p.y)), 0) << "the first place's outline is gone";
 }
 
 // The frame's own operations on a layout that lacks its controls.

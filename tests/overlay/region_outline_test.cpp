@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ostream>
@@ -132,6 +133,28 @@ TEST(DrawDashes, MarksTheDashPixelsOfOneLine) {
         for (uint32_t p : pixels) got += p == 0xFF4EA4FD ? '1' : p == 7 ? '0' : '?';
         EXPECT_EQ(got, c.pixels) << "side " << c.side;
     }
+}
+
+// Every pixel a line of the outline can touch (the frame's 3-pixel pen, the
+// dashes, the brackets) lies in one of the strips, and the middle does not.
+TEST(OutlineStrips, HoldTheWholeOutlineAndNotTheMiddle) {
+    const RECT sel = {100, 100, 400, 300};
+    const std::array<RECT, 4> strips = OutlineStrips(sel);
+    auto inStrips = [&](LONG x, LONG y) {
+        const POINT p = {x, y};
+        for (const RECT& s : strips)
+            if (PtInRect(&s, p)) return true;
+        return false;
+    };
+    std::vector<LineSeg> lines = FrameLines(sel);
+    for (const std::vector<LineSeg>& more : {DashSegments(sel, 0, 1000, 1000), BracketLines(sel)})
+        lines.insert(lines.end(), more.begin(), more.end());
+    for (const LineSeg& s : lines)
+        for (LONG x = std::min(s.x1, s.x2) - 1; x <= std::max(s.x1, s.x2) + 1; ++x)
+            for (LONG y = std::min(s.y1, s.y2) - 1; y <= std::max(s.y1, s.y2) + 1; ++y)
+                EXPECT_TRUE(inStrips(x, y)) << s << " at " << x << "," << y;
+    EXPECT_FALSE(inStrips(250, 200));
+    EXPECT_FALSE(inStrips(110, 110)) << "just inside a corner, off its bracket";
 }
 
 TEST(BracketLines, FourPixelThickArmsOutsideTheInsetCorners) {
