@@ -3,8 +3,8 @@
 // blended, with its per-pixel alpha, into the rectangle it is given.
 #pragma once
 
-#include "overlay/region/memory_bitmap.h"
 #include "ui/duilib.h"
+#include "ui/render/memory_bitmap.h"
 
 // What CDragBtnUI answers to GetInterface besides its base's names.
 constexpr const wchar_t* kDragBtnInterface = L"DragBtn";
@@ -25,5 +25,5 @@ public:
 private:
     RECT m_rcDest = {0, 0, 0, 0};
     RECT m_rcImage = {0, 0, 0, 0};
-    MemoryBitmap m_image;  // the background image, drawn once
+    DuiLib::MemoryBitmap m_image;  // the background image, drawn once
 };

@@ -5,8 +5,8 @@
 // the window draws only that part.
 #pragma once
 
-#include "overlay/region/memory_bitmap.h"
 #include "ui/duilib.h"
+#include "ui/render/memory_bitmap.h"
 
 // What CSelAreaUI answers to GetInterface besides its base's names.
 constexpr const wchar_t* kSelAreaInterface = L"SelArea";
@@ -36,5 +36,5 @@ private:
     int m_nPaintWidth = 0;
     int m_nPaintHeight = 0;
     bool m_bAnimate = false;
-    MemoryBitmap m_canvas;  // made on the first paint, kept between paints
+    DuiLib::MemoryBitmap m_canvas;  // made on the first paint, kept between paints
 };

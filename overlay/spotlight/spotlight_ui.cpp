@@ -27,7 +27,7 @@ void CSpotlightUI::DoInit() {
 }
 
 // The image at its own size at (0, 0); the rest of the bitmap stays clear.
-bool CSpotlightUI::DrawImageInto(MemoryBitmap& target, const wchar_t* image) {
+bool CSpotlightUI::DrawImageInto(DuiLib::MemoryBitmap& target, const wchar_t* image) {
     const DuiLib::TImageInfo* info = m_pManager ? m_pManager->GetImageEx(image) : nullptr;
     if (!info || !info->hBitmap) return false;
     const RECT rc = {0, 0, info->nX, info->nY};

@@ -4,9 +4,9 @@
 // the four bands around it, blended with per-pixel alpha. UI thread only.
 #pragma once
 
-#include "overlay/region/memory_bitmap.h"
 #include "overlay/spotlight/spotlight_bands.h"
 #include "ui/duilib.h"
+#include "ui/render/memory_bitmap.h"
 
 constexpr const wchar_t* kSpotlightInterface = L"SpotlightUI";
 
@@ -30,12 +30,12 @@ public:
     RECT SpotRect() const;
 
 private:
-    bool DrawImageInto(MemoryBitmap& target, const wchar_t* image);
+    bool DrawImageInto(DuiLib::MemoryBitmap& target, const wchar_t* image);
 
     RECT m_rcHole = {0, 0, 0, 0};
     POINT m_ptCenter = {0, 0};
-    MemoryBitmap m_spot;
-    MemoryBitmap m_surround;
+    DuiLib::MemoryBitmap m_spot;
+    DuiLib::MemoryBitmap m_surround;
     int m_nSpotWidth = kSpotSize;
     int m_nSpotHeight = kSpotSize;
 };

@@ -16,13 +16,13 @@
 #include <windows.h>
 
 #include "ui/core/window_wnd.h"
+#include "ui/render/memory_bitmap.h"
 
 namespace DuiLib {
 
 class CLayeredSurface : public CWindowWnd {
 public:
     CLayeredSurface() = default;
-    ~CLayeredSurface() override;
 
     // The window, hidden and without an owner (Wine moves an owner's owned windows
     // along with it, and then leaves the owner out of the top-most band when it is
@@ -32,10 +32,10 @@ public:
     // anew, cleared, when the size changes; false when it cannot be made.
     bool SetBounds(const RECT& screen);
     RECT GetBounds() const { return m_rcBounds; }
-    SIZE GetSize() const { return m_size; }
+    SIZE GetSize() const { return SIZE{m_buffer.width(), m_buffer.height()}; }
     // GetSize().cx * GetSize().cy pixels, rows top-down; null before SetBounds.
-    DWORD* GetBits() { return m_pBits; }
-    const DWORD* GetBits() const { return m_pBits; }
+    DWORD* GetBits() { return reinterpret_cast<DWORD*>(m_buffer.bits()); }
+    const DWORD* GetBits() const { return reinterpret_cast<const DWORD*>(m_buffer.bits()); }
     // Hands the buffer to the system, the window at its bounds; false when refused.
     bool Push();
     // Shown without activation right above below (only other surfaces may come
@@ -48,15 +48,9 @@ protected:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void FreeBuffer();
-
     RECT m_rcBounds = {0, 0, 0, 0};
     RECT m_rcPushed = {0, 0, 0, 0};  // where the window stands since the last Push
-    SIZE m_size = {0, 0};
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;
-    DWORD* m_pBits = nullptr;
+    MemoryBitmap m_buffer;
 };
 
 }  // namespace DuiLib

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace DuiLib {
+
 class MemoryBitmap {
 public:
     MemoryBitmap() = default;
@@ -30,3 +32,5 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
 };
+
+}  // namespace DuiLib

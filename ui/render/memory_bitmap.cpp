@@ -1,13 +1,15 @@
-#include "overlay/region/memory_bitmap.h"
+#include "ui/render/memory_bitmap.h"
 
 #include <cstring>
 
-#include "ui/duilib.h"
+#include "ui/render/render_engine.h"
+
+namespace DuiLib {
 
 bool MemoryBitmap::Create(HDC compatible, int width, int height) {
     Release();
     if (width <= 0 || height <= 0) return false;
-    m_hDib = DuiLib::CRenderEngine::CreateARGB32Bitmap(compatible, width, height, &m_pBits);
+    m_hDib = CRenderEngine::CreateARGB32Bitmap(compatible, width, height, &m_pBits);
     m_hDC = m_hDib ? CreateCompatibleDC(compatible) : nullptr;
     if (!m_hDC) {
         Release();
@@ -32,3 +34,5 @@ void MemoryBitmap::Release() {
     m_pBits = nullptr;
     m_nWidth = m_nHeight = 0;
 }
+
+}  // namespace DuiLib
