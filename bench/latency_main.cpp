@@ -240,6 +240,22 @@ POINT InBar(const RECT& bar, int dx) { return {bar.left + dx, (bar.top + bar.bot
 
 bool ShownAt(POINT p) { return CoversBackdrop(ScreenPixel(p.x, p.y)); }
 
+// One slide of the toolbar: from `from` to its first step on screen (moved), then
+// from that step to its end (arrived), as "<slide>: <from>..." rows; false when
+// either was not seen.
+bool TimeSlide(Samples& samples, const std::string& slide, const std::string& fromWhat, double from,
+               const std::function<bool()>& moved, const std::function<bool()>& arrived) {
+    const double first = PollUntil(moved, 2000);
+    const double last = first >= 0 ? PollUntil(arrived, 3000) : -1;
+    if (first < 0 || last < 0) {
+        fprintf(stderr, "  %s: not seen\n", slide.c_str());
+        return false;
+    }
+    samples[slide + ": " + fromWhat + " to its first step on screen"].push_back(first - from);
+    samples[slide + ": its first step to its last"].push_back(last - first);
+    return true;
+}
+
 // The toolbar, standing against the screen's right edge, slides out of view when
 // its timer finds the cursor away (kSlideCheckMs after it showed at shownAt), and
 // back when the cursor rests on the strip left of it. Timed from its timer's due
@@ -253,26 +269,17 @@ void TimeToolbarSlide(Samples& samples, double shownAt) {
     while (due < NowMs() + 200) due += kSlideCheckMs;  // the check after the next one when that is too near
     const POINT start = InBar(bar, 12), end = InBar(bar, bar.right - bar.left - kSlideStrip - 6);
     PollUntil([&] { return NowMs() >= due - 100; }, kSlideCheckMs + 500);
-    const double outFirst = PollUntil([&] { return !ShownAt(start); }, 1500);
-    const double outLast = outFirst >= 0 ? PollUntil([&] { return !ShownAt(end); }, 3000) : -1;
-    if (outFirst < 0 || outLast < 0) {
-        fprintf(stderr, "  the toolbar did not slide out\n");
+    if (!TimeSlide(
+            samples, "the toolbar's slide out", "its timer", due, [&] { return !ShownAt(start); },
+            [&] { return !ShownAt(end); }))
         return;
-    }
-    samples["the toolbar's slide out: its timer to its first step on screen"].push_back(outFirst - due);
-    samples["the toolbar's slide out: its first step to its last"].push_back(outLast - outFirst);
     PumpFor(300);
     const double touched = NowMs();
     SetCursorPos(screenRight - kSlideStrip / 2, InBar(bar, 0).y);
     const POINT stepIn{screenRight - 2 * kSlideStrip, InBar(bar, 0).y};
-    const double inFirst = PollUntil([&] { return ShownAt(stepIn); }, 2000);
-    const double inLast = inFirst >= 0 ? PollUntil([&] { return ShownAt(start); }, 3000) : -1;
-    if (inFirst < 0 || inLast < 0) {
-        fprintf(stderr, "  the toolbar did not slide back in\n");
-        return;
-    }
-    samples["the toolbar's slide in: the cursor on its strip to its first step on screen"].push_back(inFirst - touched);
-    samples["the toolbar's slide in: its first step to its last"].push_back(inLast - inFirst);
+    TimeSlide(
+        samples, "the toolbar's slide in", "the cursor on its strip", touched, [&] { return ShownAt(stepIn); },
+        [&] { return ShownAt(start); });
     PumpFor(200);
 }
 

@@ -58,8 +58,7 @@ void CSelAreaWnd::InitWindow() {
     for (DuiLib::CLayeredSurface& line : m_dashLines) line.Create();
     ::PostMessageW(m_hWnd, kPlaceDashesMsg, 0, 0);
     m_rcStartSel = ToClientCoords(g_rcSnapwick);
-    if (m_pSelArea)
-        m_pSelArea->SetSelRect(m_rcStartSel.left, m_rcStartSel.top, m_rcStartSel.right, m_rcStartSel.bottom);
+    if (m_pSelArea) SelectClientRect(m_rcStartSel);
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
     SetWindowPos(m_hWnd, nullptr, m_rcScreenBounds.left, m_rcScreenBounds.top, rc.right - rc.left, rc.bottom - rc.top,
@@ -85,8 +84,9 @@ LRESULT CSelAreaWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
     return WindowImplBase::OnDestroy(uMsg, wParam, lParam, bHandled);
 }
 
+// The dashes stand at the region's screen place; they follow the frame's showing,
+// hiding and z-order.
 void CSelAreaWnd::FollowFrame(const WINDOWPOS& pos) {
-    if (!(pos.flags & SWP_NOMOVE)) PlaceDashes();
     if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER)) StackDashes();
 }
 
@@ -102,43 +102,36 @@ void CSelAreaWnd::StackDashes() {
     }
 }
 
+// The region in client coordinates, its outline and its dashes.
+void CSelAreaWnd::SelectClientRect(const RECT& rc) {
+    m_pSelArea->SetSelRect(rc.left, rc.top, rc.right, rc.bottom);
+    PlaceDashes();
+}
+
 // The dash windows over the region's sides, painted at the current phase.
 void CSelAreaWnd::PlaceDashes() {
     if (!m_pSelArea || !m_bDashesPlaced) return;
-    RECT window = {};
-    GetWindowRect(m_hWnd, &window);
     const std::array<RECT, 4> lines =
-        DashLines(m_pSelArea->GetSelRect(), window.right - window.left, window.bottom - window.top);
-    for (size_t side = 0; side < lines.size(); ++side) {
-        RECT screen = lines[side];
-        OffsetRect(&screen, window.left, window.top);
-        m_dashLines[side].SetBounds(screen);
-    }
+        DashLines(m_pSelArea->GetSelRect(), m_rcClientBounds.right, m_rcClientBounds.bottom);
+    for (size_t side = 0; side < lines.size(); ++side) m_dashLines[side].SetBounds(ToScreenCoords(lines[side]));
     PaintDashes();
 }
 
 void CSelAreaWnd::PaintDashes() {
-    RECT window = {};
-    GetWindowRect(m_hWnd, &window);
     const std::vector<LineSeg> dashes =
-        DashSegments(m_pSelArea->GetSelRect(), g_selDashPhase, window.right - window.left, window.bottom - window.top);
+        DashSegments(m_pSelArea->GetSelRect(), g_selDashPhase, m_rcClientBounds.right, m_rcClientBounds.bottom);
     for (DuiLib::CLayeredSurface& line : m_dashLines) {
         DWORD* bits = line.GetBits();
         if (!bits) continue;
         const SIZE size = line.GetSize();
         memset(bits, 0, static_cast<size_t>(size.cx) * size.cy * 4);
-        RECT client = line.GetBounds();
-        OffsetRect(&client, -window.left, -window.top);
-        DrawDashes(client, dashes, kBorderArgb, reinterpret_cast<uint32_t*>(bits));
+        DrawDashes(ToClientCoords(line.GetBounds()), dashes, kBorderArgb, reinterpret_cast<uint32_t*>(bits));
         line.Push();
     }
 }
 
 void CSelAreaWnd::SetSelRect(int left, int top, int right, int bottom) {
-    if (!m_pSelArea) return;
-    RECT rc = ToClientCoords(RECT{left, top, right, bottom});
-    m_pSelArea->SetSelRect(rc.left, rc.top, rc.right, rc.bottom);
-    PlaceDashes();
+    if (m_pSelArea) SelectClientRect(ToClientCoords(RECT{left, top, right, bottom}));
 }
 
 RECT CSelAreaWnd::GetSelRect() const { return m_pSelArea ? m_pSelArea->GetSelRect() : RECT{0, 0, 0, 0}; }
@@ -150,10 +143,8 @@ void CSelAreaWnd::OnSelMouse(int handle, UINT message, int x, int y, int aspect)
         TrackSelMouse(handle, message, point, m_drag, m_pSelArea->GetSelRect(), m_rcClientBounds, aspect);
     m_drag = step.drag;
     if (step.changed) {
-        const RECT& sel = step.selection;
-        m_pSelArea->SetSelRect(sel.left, sel.top, sel.right, sel.bottom);
-        PlaceDashes();
-        g_rcSnapwick = ToScreenCoords(sel);
+        SelectClientRect(step.selection);
+        g_rcSnapwick = ToScreenCoords(step.selection);
     }
     bool down = IsLeftButtonDown();
     UpdateDragButton(handle, message, point, down);

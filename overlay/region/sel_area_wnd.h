@@ -66,6 +66,7 @@ protected:
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 private:
+    void SelectClientRect(const RECT& rc);
     void PlaceDashes();
     void PaintDashes();
     void FollowFrame(const WINDOWPOS& pos);
