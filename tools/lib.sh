@@ -162,6 +162,16 @@ start_wineserver() {
   "$wine_bin" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 }
 
+# The display's scale for WINEPREFIX's programs started afterwards, as Windows keeps it
+# in HKCU\Control Panel\Desktop LogPixels: VISTREL_DPI (96 = 100 %, 120, 144 = 150 %,
+# 192 = 200 %); left as it is when unset. The wineserver must be running.
+apply_dpi() {
+  [ -n "${VISTREL_DPI:-}" ] || return 0
+  case $VISTREL_DPI in *[!0-9]*) die "VISTREL_DPI must be a number of dots per inch, e.g. 144" ;; esac
+  "$wine_bin" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VISTREL_DPI" /f \
+    </dev/null >/dev/null 2>&1 || die "LogPixels could not be set to $VISTREL_DPI"
+}
+
 # Stops WINEPREFIX's wineserver (only this prefix's) and waits for it.
 stop_wineserver() {
   "$wineserver_bin" -k >/dev/null 2>&1 || true

@@ -13,6 +13,8 @@
 # - Uses the current display ($DISPLAY). Without one it starts a private Xvfb
 #   (1280x800) with xcompmgr and a PulseAudio null sink, and takes a screenshot
 #   every few seconds into build/run-shots/ (VISTREL_SHOTS moves it).
+# - VISTREL_DPI sets the display's scale in the prefix (LogPixels: 120, 144, 192; 96
+#   is 100 %); it stays in the kept prefix until set again.
 # Returns when Vistrel ends (close its window) or on Ctrl+C; stops only what it started.
 set -euo pipefail
 
@@ -94,6 +96,7 @@ prepare_prefix
 start_wineserver
 # A private Xvfb has no window manager (see windows_managed); a real display has one.
 if [ -n "$private_display" ]; then windows_managed no; else windows_managed yes; fi
+apply_dpi
 register_devices
 
 cd "$build/bin"

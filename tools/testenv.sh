@@ -20,7 +20,8 @@
 # --folder DIR: the command runs in DIR, which is drive D: (default: the current
 # folder). --host-root also maps the host's root as Z:, for tools that are not
 # tests and reach files anywhere. The command sees WINEPREFIX, DISPLAY,
-# PULSE_SERVER, VISTREL_WINE and VISTREL_TESTENV=1.
+# PULSE_SERVER, VISTREL_WINE and VISTREL_TESTENV=1. VISTREL_SCREEN sets the screen's
+# size (default 1280x800) and VISTREL_DPI its scale (LogPixels, e.g. 144).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -100,6 +101,7 @@ wait_for_pulse
 export WINEPREFIX=$prefix
 start_wineserver
 watch_for_kill
+apply_dpi
 register_dlls
 export VISTREL_TESTENV=1 VISTREL_WINE=$wine_bin
 cd "$folder"
