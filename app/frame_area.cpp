@@ -57,7 +57,7 @@ void CVistrelFrame::OpenAreaMenu() {
 
 void CVistrelFrame::ShowAreaMenu(int x, int y) {
     delete m_pSelMenu;
-    const POINT pt = KeepMenuInside({x, y}, m_rcMonitorUnion);
+    const POINT pt = KeepMenuInside({x, y}, LogicalDesktop());
     CMenuWnd::CreateMenu(nullptr, L"main_sel_menu.xml", pt, &m_PaintManager, nullptr,
                          eMenuAlignment_Left | eMenuAlignment_Top, &m_pSelMenu);
     if (!m_pSelMenu) {
@@ -122,7 +122,8 @@ RECT CVistrelFrame::PresetRect(LPCTSTR text) const {
 }
 
 // Centred on the monitor under the main window's top-right corner when the
-// remembered custom size fits it, else on the desktop.
+// remembered custom size fits it, else on the desktop; in physical pixels, so
+// that a preset's size is the recording's.
 RECT CVistrelFrame::CentreNewArea(SIZE size) const {
     RECT window = {};
     GetWindowRect(m_hWnd, &window);

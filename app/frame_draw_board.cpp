@@ -20,7 +20,7 @@ void RaiseAbove(HWND window) {
 // UI thread: a new board over the screen being recorded; the old one goes.
 void CVistrelFrame::CreateDrawBoard() {
     DeleteDrawBoard();
-    const RECT& screen = m_rcMonitorUnion;
+    const RECT screen = LogicalDesktop();
     auto* board = new CDrawBoardWnd;
     board->SetBoardRect(screen.left, screen.top, screen.right, screen.bottom);
     if (!board->Create(nullptr, CDrawBoardWnd::kCaption, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0,

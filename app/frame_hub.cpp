@@ -20,6 +20,7 @@
 #include "common/posted_records.h"
 #include "common/program_path.h"
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 #include "common/text_convert.h"
 #include "overlay/region/sel_area_wnd.h"
 #include "shell/custom_messages.h"
@@ -46,6 +47,8 @@ bool IsRecording() { return g_recordeState != _StopState; }
 }  // namespace
 
 RECT CVistrelFrame::FullScreenRect() const { return IsRectEmpty(&m_rcFullScreen) ? m_rcMonitorUnion : m_rcFullScreen; }
+
+RECT CVistrelFrame::LogicalDesktop() const { return ToLogicalRect(m_rcMonitorUnion); }
 
 void CVistrelFrame::SelectFullScreen() {
     g_userSelMode = kSelModeFullScreen;
@@ -146,10 +149,13 @@ void CVistrelFrame::OnAreaPicked(LPARAM copyData) {
     PlaceMainWindowBesideArea(g_rcSnapwick, kGapBelowPickedArea, HWND_TOP);
 }
 
+// The area and the desktop are physical pixels; the window is placed in the
+// thread's logical coordinates.
 void CVistrelFrame::PlaceMainWindowBesideArea(const RECT& area, int gap, HWND insertAfter) {
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
-    const POINT pt = PlaceBesideArea(area, {rc.right - rc.left, rc.bottom - rc.top}, m_rcMonitorUnion, gap);
+    const POINT pt =
+        PlaceBesideArea(ToLogicalRect(area), {rc.right - rc.left, rc.bottom - rc.top}, LogicalDesktop(), gap);
     SetWindowPos(m_hWnd, insertAfter, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
@@ -166,35 +172,41 @@ void CVistrelFrame::OnApplyRecordArea(WPARAM centre) {
         m_pBtnVideolist->Selected(false);
         SetRecordButtonSkins(false);
     }
-    const RECT& a = g_rcSnapwick;
+    const RECT a = ToLogicalRect(g_rcSnapwick);
     const POINT centred = {static_cast<LONG>((int64_t{a.left} + a.right) / 2 - kMainWindowWidth / 2),
                            static_cast<LONG>((int64_t{a.top} + a.bottom) / 2 - kMainWindowHeight / 2)};
-    const POINT pt = KeepWindowInside(centred, {kMainWindowWidth, kMainWindowHeight}, m_rcMonitorUnion);
+    const POINT pt = KeepWindowInside(centred, {kMainWindowWidth, kMainWindowHeight}, LogicalDesktop());
     MoveMainWindow(pt.x, pt.y, kMainWindowWidth, kMainWindowHeight, true);
 }
 
 // The hook reports every mouse event of the desktop: before a recording the
 // region frame follows drags of its edges and middle even where the main window
-// is not under the cursor.
+// is not under the cursor. Its points are physical pixels (MSLLHOOKSTRUCT.pt is
+// per-monitor aware whatever the thread), as the area and the frame are.
 LRESULT CVistrelFrame::OnAreaprobeMouse(WPARAM message, LPARAM lParam) {
     AreaprobeMouseRecord record;
     if (!TakeAreaprobeRecord(lParam, &record)) return 0;  // not a report of the hook: never read
-    const UINT mouse = static_cast<UINT>(message);
+    OnDesktopMouse(static_cast<UINT>(message), {record.x, record.y});
+    return IsRecording() && m_pToolbarWnd && m_pToolbarWnd->IsSpotlightShown() ? 1 : 0;
+}
+
+void CVistrelFrame::OnDesktopMouse(UINT mouse, POINT point) {
     if (IsRecording() && m_pToolbarWnd && m_pToolbarWnd->IsSpotlightShown()) {
-        m_pToolbarWnd->ForwardSpotPoint(record.x, record.y);
-        return 1;
+        m_pToolbarWnd->ForwardSpotPoint(point.x, point.y);
+        return;
     }
-    if (IsOptionSelected(m_pBtnAllScreen)) return 0;
+    if (IsOptionSelected(m_pBtnAllScreen)) return;
     RECT mainRect = {};
     GetWindowRect(m_hWnd, &mainRect);
+    mainRect = ToPhysicalRect(mainRect);
     const bool leftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-    const bool pressed = PtInRect(&mainRect, {record.x, record.y}) && leftDown;
+    const bool pressed = PtInRect(&mainRect, point) && leftDown;
     if (IsRecording()) {
         if (m_pSelAreaWnd) m_pSelAreaWnd->HideDragButton();
-        return 0;
+        return;
     }
     if (!(mouse == WM_MOUSEMOVE && leftDown)) {  // a drag keeps the handle of its press
-        const int handle = HitTestRegionEdge(g_rcSnapwick, kEdgeMargin, pressed, record.x, record.y);
+        const int handle = HitTestRegionEdge(g_rcSnapwick, kEdgeMargin, pressed, point.x, point.y);
         if (mouse == WM_LBUTTONDOWN) {
             m_hitCode = handle;
             if (handle != 0)
@@ -202,7 +214,7 @@ LRESULT CVistrelFrame::OnAreaprobeMouse(WPARAM message, LPARAM lParam) {
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         }
     }
-    if (m_pSelAreaWnd) m_pSelAreaWnd->OnSelMouse(m_hitCode, mouse, record.x, record.y, m_aspectMode);
+    if (m_pSelAreaWnd) m_pSelAreaWnd->OnSelMouse(m_hitCode, mouse, point.x, point.y, m_aspectMode);
     if (mouse == WM_LBUTTONUP) {
         HWND selArea = SelAreaWindow();
         if (!IsWindowVisible(m_hWnd) && selArea && IsWindowVisible(selArea)) {
@@ -211,7 +223,6 @@ LRESULT CVistrelFrame::OnAreaprobeMouse(WPARAM message, LPARAM lParam) {
         }
         m_hitCode = 0;
     }
-    return 0;
 }
 
 bool CVistrelFrame::BringParkedWindowBack() {

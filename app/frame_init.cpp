@@ -13,6 +13,7 @@
 #include "common/logger.h"
 #include "common/main_ini.h"
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 #include "common/setting_data.h"
 #include "engine/ffmpeg_api.h"
 #include "overlay/region/sel_area_ui.h"
@@ -196,9 +197,11 @@ void CVistrelFrame::LoadSelAreaSize() {
     m_selAreaHeight = size.height;
 }
 
+// The area in physical pixels; the main window placed in logical coordinates.
 void CVistrelFrame::PlaceInitialArea() {
     RECT window = {};
     GetWindowRect(m_hWnd, &window);
+    window = ToPhysicalRect(window);
     const int windowHeight = window.bottom - window.top;
     RECT bounds = m_rcMonitorUnion;
     for (const MonitorInfo& m : m_monitors) {
@@ -213,8 +216,10 @@ void CVistrelFrame::PlaceInitialArea() {
         g_rcSnapwick.top = bounds.top + (boundsHeight - m_selAreaHeight - windowHeight - kAreaMargin) / 2;
     }
     g_rcSnapwick.bottom = g_rcSnapwick.top + m_selAreaHeight;
-    MoveMainWindow(bounds.left + (boundsWidth - kMainWindowWidth) / 2,
-                   bounds.top + (boundsHeight - kMainWindowHeight) / 2, kMainWindowWidth, kMainWindowHeight, true);
+    const RECT place = ToLogicalRect(bounds);
+    MoveMainWindow(place.left + (place.right - place.left - kMainWindowWidth) / 2,
+                   place.top + (place.bottom - place.top - kMainWindowHeight) / 2, kMainWindowWidth, kMainWindowHeight,
+                   true);
     CreateSelAreaWindow();
 }
 

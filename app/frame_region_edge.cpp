@@ -6,6 +6,7 @@
 #include "app/desktop_shell.h"
 #include "app/region_edge.h"
 #include "app/vistrel_frame.h"
+#include "common/screen_space.h"
 
 namespace {
 void PrintLine(const char* line) {
@@ -14,9 +15,10 @@ void PrintLine(const char* line) {
 }
 }  // namespace
 
+// The rectangle and the point are physical pixels, as the hook reports them.
 int CVistrelFrame::HitTestRegionEdge(const RECT& rect, int margin, bool testOnly, int x, int y) {
     HWND selArea = SelAreaWindow();
-    HWND under = WindowFromPoint({x, y});
+    HWND under = WindowFromPoint(ToLogicalPoint({x, y}));
     if (!under || (under != m_hWnd && under != selArea)) {
         if (ForcedSystemCursor()) ResetSystemCursors();
         if (selArea) RemoveWndTopMost(selArea);

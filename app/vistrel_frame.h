@@ -171,7 +171,8 @@ public:
     void ForgetPicker();
 
     // --- the record area commands (frame_area.cpp) ---
-    // The area menu ("sel_set") at its arrow, or at a screen point kept inside the desktop.
+    // The area menu ("sel_set") at its arrow, or at a screen point (logical, as
+    // windows are placed) kept inside the desktop.
     void OpenAreaMenu();
     void ShowAreaMenu(int x, int y);
     // A preset item ("menu_sel_hd" ... "menu_sel_t3") of the open area menu chosen.
@@ -265,6 +266,11 @@ public:
     // (SelHandle), 9 the move square in the middle; margin m on either side of each
     // edge, strict comparisons. Unless testOnly, forces the matching sizing cursor.
     int HitTestRegionEdge(const RECT& rect, int margin, bool testOnly, int x, int y);
+    // One mouse event of the desktop, as the Areaprobe hook reports it: message
+    // WM_MOUSEMOVE, WM_LBUTTONDOWN or WM_LBUTTONUP at a point in physical pixels.
+    // Before a recording the region frame follows it; while the spotlight shows,
+    // its spot does.
+    void OnDesktopMouse(UINT message, POINT physical);
     void ResetSystemCursors();
     void ReplaceSystemCursor(LPCWSTR cursorId, DWORD systemCursorId);
     // Makes the region frame top-most and brings window to the foreground, when
@@ -520,6 +526,9 @@ private:
         if (control) control->SetVisible(visible);
     }
     RECT FullScreenRect() const;
+    // The desktop (the union of the monitors) in the logical coordinates windows
+    // are placed in; m_rcMonitorUnion is in physical pixels.
+    RECT LogicalDesktop() const;
 
     // Window placement while recording (frame_utils.cpp).
     bool IsParked() const;
@@ -563,8 +572,8 @@ private:
     int m_selAreaWidth = 0;                    // size of a new custom area ([SelArea])
     int m_selAreaHeight = 0;
 
-    std::vector<MonitorInfo> m_monitors;  // sorted by display number
-    RECT m_rcMonitorUnion = {};
+    std::vector<MonitorInfo> m_monitors;  // sorted by display number; physical pixels
+    RECT m_rcMonitorUnion = {};           // physical pixels, as g_rcSnapwick
 
     // Capture devices (narrow names as DirectShow spells them) and sound endpoints.
     std::string m_screenCaptureRecorder;  // "screen-capture-recorder"

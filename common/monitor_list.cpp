@@ -4,10 +4,14 @@
 #include <cwchar>
 #include <utility>
 
+#include "common/dpi_scope.h"
 #include "common/logger.h"
+#include "common/screen_space.h"
 #include "common/text_convert.h"
 
 namespace {
+
+MonitorSource g_monitorSource = nullptr;
 
 // The primary is always number 1; the others count on from 2 in enumeration order.
 int MonitorNumber(const std::vector<MonitorInfo>& list, bool primary) {
@@ -16,26 +20,41 @@ int MonitorNumber(const std::vector<MonitorInfo>& list, bool primary) {
     return listed + (HasPrimaryMonitor(list) ? 1 : 2);
 }
 
-// Size and position of the device's current mode; the monitor's own rectangle
-// when the mode cannot be read, so the record never holds made-up numbers.
-void ReadDisplayMode(const MONITORINFOEXW& info, MonitorInfo& record) {
+// The device's current mode, physical in every DPI context; the fallback when it
+// cannot be read.
+RECT DisplayModeRect(const std::wstring& device, const RECT& fallback) {
     DEVMODEW mode = {};
     mode.dmSize = sizeof(mode);
-    if (EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) {
-        record.width = static_cast<int32_t>(mode.dmPelsWidth);
-        record.height = static_cast<int32_t>(mode.dmPelsHeight);
-        record.x = mode.dmPosition.x;
-        record.y = mode.dmPosition.y;
-        return;
+    if (!EnumDisplaySettingsW(device.c_str(), ENUM_CURRENT_SETTINGS, &mode)) {
+        LogBoth("MonitorEnumProc", "EnumDisplaySettingsW %s error.", WideToChs(device).c_str());
+        return fallback;
     }
-    LogBoth("MonitorEnumProc", "EnumDisplaySettingsW %s error.", WideToChs(info.szDevice).c_str());
-    record.width = info.rcMonitor.right - info.rcMonitor.left;
-    record.height = info.rcMonitor.bottom - info.rcMonitor.top;
-    record.x = info.rcMonitor.left;
-    record.y = info.rcMonitor.top;
+    const LONG x = mode.dmPosition.x, y = mode.dmPosition.y;
+    return {x, y, x + static_cast<LONG>(mode.dmPelsWidth), y + static_cast<LONG>(mode.dmPelsHeight)};
+}
+
+// Each monitor as the thread sees it, then in physical pixels: from GetMonitorInfo
+// again while the thread is per-monitor aware, or from its display mode where
+// Windows has no thread DPI contexts.
+bool ReadWindowsMonitors(std::vector<MonitorAnswer>& answers) {
+    const size_t first = answers.size();
+    const BOOL ok = EnumDisplayMonitors(nullptr, nullptr, MonitorEnumProc, reinterpret_cast<LPARAM>(&answers));
+    if (!ok) LogBoth("EnumMonitorList", "EnumDisplayMonitors error.");
+    PhysicalPixelsScope physical;
+    for (size_t i = first; i < answers.size(); ++i) {
+        MonitorAnswer& a = answers[i];
+        MONITORINFO info = {sizeof(info)};
+        if (physical.Active() && GetMonitorInfoW(a.monitor, &info))
+            a.physical = info.rcMonitor;
+        else
+            a.physical = DisplayModeRect(a.device, a.logical);
+    }
+    return ok != FALSE;
 }
 
 }  // namespace
+
+MonitorSource SetMonitorSource(MonitorSource source) { return std::exchange(g_monitorSource, source); }
 
 bool HasPrimaryMonitor(const std::vector<MonitorInfo>& list) {
     for (const MonitorInfo& m : list) {
@@ -64,29 +83,50 @@ RECT MonitorUnionRect(const std::vector<MonitorInfo>& list) {
     return all;
 }
 
+MonitorInfo MonitorRecordOf(const MonitorAnswer& a) {
+    MonitorInfo record;
+    record.x = a.physical.left;
+    record.y = a.physical.top;
+    record.width = a.physical.right - a.physical.left;
+    record.height = a.physical.bottom - a.physical.top;
+    record.hdc = a.hdc;
+    record.monitor = a.monitor;
+    record.device = a.device;
+    record.primary = a.primary;
+    record.logical = a.logical;
+    return record;
+}
+
 BOOL CALLBACK MonitorEnumProc(HMONITOR monitor, HDC hdc, LPRECT, LPARAM data) {
-    auto* list = reinterpret_cast<std::vector<MonitorInfo>*>(data);
+    auto* answers = reinterpret_cast<std::vector<MonitorAnswer>*>(data);
     MONITORINFOEXW info = {};
     info.cbSize = sizeof(info);
     if (!GetMonitorInfoW(monitor, &info)) {
         LogBoth("MonitorEnumProc", "GetMonitorInfoW error.");
         return TRUE;  // skip a monitor that vanished, keep the others
     }
-    MonitorInfo record;
-    record.hdc = hdc;
-    record.monitor = monitor;
-    record.device = info.szDevice;
-    record.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-    ReadDisplayMode(info, record);
-    AppendMonitorRecord(*list, std::move(record));
+    MonitorAnswer answer;
+    answer.monitor = monitor;
+    answer.hdc = hdc;
+    answer.device = info.szDevice;
+    answer.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    answer.logical = info.rcMonitor;
+    answer.physical = info.rcMonitor;
+    answers->push_back(std::move(answer));
     return TRUE;
 }
 
 bool EnumMonitorList(std::vector<MonitorInfo>& list, RECT& unionRect) {
-    BOOL ok = EnumDisplayMonitors(nullptr, nullptr, MonitorEnumProc, reinterpret_cast<LPARAM>(&list));
-    if (!ok) LogBoth("EnumMonitorList", "EnumDisplayMonitors error.");
+    std::vector<MonitorAnswer> answers;
+    const bool ok = g_monitorSource ? g_monitorSource(answers) : ReadWindowsMonitors(answers);
+    std::vector<MonitorSpace> spaces;
+    for (const MonitorAnswer& a : answers) {
+        AppendMonitorRecord(list, MonitorRecordOf(a));
+        spaces.push_back({a.physical, a.logical});
+    }
     unionRect = MonitorUnionRect(list);
-    return ok != FALSE;
+    SetCurrentScreenSpace(ScreenSpace(std::move(spaces)));
+    return ok;
 }
 
 RECT PrimaryWorkArea() {

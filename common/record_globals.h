@@ -35,8 +35,8 @@ enum RecordSource : int32_t {
 extern std::atomic<int32_t> g_recordeState;
 extern std::atomic<int32_t> g_userSelMode;
 extern std::atomic<int32_t> g_recordSources;
-// The area to record, in desktop pixels; written and read on the UI thread
-// (the recorder takes its own copy before it starts).
+// The area to record, in physical desktop pixels (common/screen_space.h); written
+// and read on the UI thread (the recorder takes its own copy before it starts).
 extern RECT g_rcSnapwick;
 // FFmpeg error code of the last capture device that failed to open; 0 when none.
 extern std::atomic<int32_t> g_lastDeviceOpenError;

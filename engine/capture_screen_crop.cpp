@@ -21,15 +21,9 @@ bool ClampAxis(LONG* from, LONG* to, int size) {
 
 }  // namespace
 
-RECT CropForArea(const RECT& area, const RECT& recordRect, bool fullScreen) {
+RECT CropForArea(const RECT& area, const RECT& recordRect) {
     RECT crop{area.left - recordRect.left, area.top - recordRect.top, area.right - recordRect.left,
               area.bottom - recordRect.top};
-    if (!fullScreen) {
-        crop.left += kRegionInset;
-        crop.top += kRegionInset;
-        crop.right -= kRegionInset;
-        crop.bottom -= kRegionInset;
-    }
     MakeEven(crop.left, &crop.right);
     MakeEven(crop.top, &crop.bottom);
     return crop;

@@ -78,7 +78,7 @@ bool CGetVideoThread::SetUpScreenCrop() {
     if (!m_svF) return false;
     const RECT& area = g_rcSnapwick;
     LogBoth(kInit, "[g_rcSnapwick]%ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
-    RECT crop = CropForArea(area, m_recordRect, g_userSelMode == kSelModeFullScreen);
+    RECT crop = CropForArea(area, m_recordRect);
     // The device may deliver less than the record rectangle: never crop past the picture.
     crop = ClampCropToPicture(crop, m_iVCC->width, m_iVCC->height);
     if (crop.left == 0 && crop.top == 0 && crop.right == 0 && crop.bottom == 0)

@@ -57,6 +57,13 @@ RECT ReplyRect(const SelInsets& in, const RECT& desktop) {
     return r;
 }
 
+RECT PhysicalReplyRect(const SelInsets& in, const RECT& desktop, const RECT& physicalDesktop,
+                       const ScreenSpace& space) {
+    const RECT selection = {desktop.left + in.left, desktop.top + in.top, desktop.right - in.right,
+                            desktop.bottom - in.bottom};
+    return ReplyRect(WindowInsets(space.ToPhysical(selection), physicalDesktop), physicalDesktop);
+}
+
 MagnifierPlace PlaceMagnifierAt(POINT p, SIZE desktop) {
     int x = p.x + kMagnifierGap, y = p.y + kMagnifierGap;
     if (desktop.cx - kMagnifierSide < x) x = p.x - kMagnifierFlipBack;

@@ -3,10 +3,13 @@
 // where the magnifier and the size labels go. Pure functions of their inputs.
 //
 // Coordinates: the picker's window covers the desktop rectangle, so its client
-// pixels are desktop pixels less the desktop's left and top.
+// pixels are desktop pixels less the desktop's left and top; both logical (the
+// coordinates of the window's thread), the reply physical.
 #pragma once
 
 #include <windows.h>
+
+#include "common/screen_space.h"
 
 // Distances of the selection from the desktop's left, top, right and bottom edges.
 struct SelInsets {
@@ -32,6 +35,11 @@ RECT SelectionClientRect(const SelInsets& insets, SIZE desktop);
 // The selection in screen pixels with even width and height, grown by one pixel
 // where it can, else shrunk, so that it never leaves the desktop.
 RECT ReplyRect(const SelInsets& insets, const RECT& desktop);
+// The reply in physical pixels for a selection made in logical coordinates: the
+// selection taken to physical pixels, held to the physical desktop, then made
+// even there (ReplyRect).
+RECT PhysicalReplyRect(const SelInsets& insets, const RECT& desktop, const RECT& physicalDesktop,
+                       const ScreenSpace& space);
 
 struct MagnifierPlace {
     RECT rect;   // client pixels, kMagnifierSide square

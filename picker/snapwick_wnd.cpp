@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "common/dpi_scope.h"
+#include "common/screen_space.h"
 #include "picker/canvas_ui.h"
 #include "picker/layouts/snapwick_names.h"
 #include "picker/magnifier_ui.h"
@@ -43,7 +45,14 @@ HBITMAP SolidBitmap(int width, int height, DWORD argb) {
 
 }  // namespace
 
-CSnapwickWnd::CSnapwickWnd() { EnumMonitorList(m_monitors, m_desktop); }
+CSnapwickWnd::CSnapwickWnd() {
+    EnumMonitorList(m_monitors, m_physicalDesktop);
+    m_desktop = ToLogicalRect(m_physicalDesktop);
+}
+
+RECT CSnapwickWnd::ReplyArea() const {
+    return PhysicalReplyRect(m_insets, m_desktop, m_physicalDesktop, CurrentScreenSpace());
+}
 
 SIZE CSnapwickWnd::DesktopSize() const { return {m_desktop.right - m_desktop.left, m_desktop.bottom - m_desktop.top}; }
 
@@ -75,17 +84,24 @@ void CSnapwickWnd::InitWindow() {
     FollowCursor();
 }
 
-// The desktop as it is now; the picker never takes it again.
+// The desktop as it is now, every physical pixel of it (a screen DC of a thread
+// Windows scales would give a clipped picture); shown over the window's client
+// area. The picker never takes it again.
 void CSnapwickWnd::CaptureDesktop() {
-    const SIZE size = DesktopSize();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, size.cx, size.cy, screen, m_desktop.left, m_desktop.top, SRCCOPY | CAPTUREBLT);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const RECT& d = m_physicalDesktop;
+    const SIZE size = {d.right - d.left, d.bottom - d.top};
+    HBITMAP bitmap = nullptr;
+    {
+        PhysicalPixelsScope physical;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, size.cx, size.cy, screen, d.left, d.top, SRCCOPY | CAPTUREBLT);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
     m_PaintManager.AddImage(kDesktopImageName, bitmap, size.cx, size.cy, false);
     if (m_pImage) m_pImage->SetBkImage(kDesktopImageName);
 }
@@ -205,9 +221,14 @@ void CSnapwickWnd::PlaceMagnifier(POINT p) {
     if (m_pMagnifier) m_pMagnifier->Place(place.rect, place.below, p);
 }
 
+// The size in physical pixels, as it will be recorded.
 void CSnapwickWnd::UpdateSizeLabel() {
+    const RECT& d = m_physicalDesktop;
+    const RECT selection = {m_desktop.left + m_insets.left, m_desktop.top + m_insets.top,
+                            m_desktop.right - m_insets.right, m_desktop.bottom - m_insets.bottom};
     wchar_t text[64];
-    SizeLabelText(m_insets, DesktopSize(), text, 64);
+    SizeLabelText(WindowInsets(CurrentScreenSpace().ToPhysical(selection), d), {d.right - d.left, d.bottom - d.top},
+                  text, 64);
     if (m_pSizeLabel) {
         m_pSizeLabel->SetText(text);
         PlaceFloat(m_pSizeLabel, SizeLabelRect(m_insets, DesktopSize()));

@@ -3,7 +3,12 @@
 // follows the window under the cursor until the left button goes down, then
 // draws a rubber band; on release it sends the selection to the recorder and
 // ends the program, on the right button or Alt+Esc it sends a cancel. The object
-// deletes itself with its window. UI thread only.
+// deletes itself with its window.
+//
+// Coordinates: the window, the mouse and the selection are in the thread's
+// logical coordinates (physical pixels where it is per-monitor DPI aware, as the
+// manifest declares); the frozen desktop is taken and the reply is sent in
+// physical pixels (common/screen_space.h). UI thread only.
 #pragma once
 
 #include <vector>
@@ -23,10 +28,13 @@ public:
     // Lists the monitors; the desktop rectangle is their union.
     CSnapwickWnd();
 
+    // The window's place, logical coordinates.
     const RECT& DesktopRect() const { return m_desktop; }
+    // The union of the monitors, physical pixels.
+    const RECT& PhysicalDesktopRect() const { return m_physicalDesktop; }
     const SelInsets& Insets() const { return m_insets; }
-    // The selection as the reply would carry it.
-    RECT ReplyArea() const { return ReplyRect(m_insets, m_desktop); }
+    // The selection as the reply would carry it, physical pixels.
+    RECT ReplyArea() const;
     bool IsMagnifierBelow() const { return m_magnifierBelow; }
     const RECT& MagnifierRect() const { return m_magnifierRect; }
 
@@ -65,8 +73,9 @@ private:
     CCanvasContainerUI* m_pCanvasContainer = nullptr;
     DuiLib::CControlUI* m_pCrossLine = nullptr;
     bool m_magnifierBelow = true;
-    bool m_finished = false;        // the reply went out
-    RECT m_desktop = {0, 0, 0, 0};  // screen pixels, the union of the monitors
+    bool m_finished = false;                // the reply went out
+    RECT m_desktop = {0, 0, 0, 0};          // the union of the monitors, logical coordinates
+    RECT m_physicalDesktop = {0, 0, 0, 0};  // the same in physical pixels
     SelInsets m_insets;
     POINT m_dragStart = {0, 0};  // client pixels
     RECT m_magnifierRect = {0, 0, 0, 0};

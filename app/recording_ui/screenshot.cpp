@@ -12,6 +12,7 @@ using std::min;
 #include <cwctype>
 #include <vector>
 
+#include "common/dpi_scope.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "ui/render/image_decoder.h"
@@ -46,8 +47,10 @@ bool FindEncoder(ImageKind kind, CLSID* clsid) {
     return false;
 }
 
-// The screen's pixels in that rectangle as a bitmap of the screen's format; null on failure.
+// The screen's pixels in that rectangle as a bitmap of the screen's format; null on
+// failure. A screen DC of a thread Windows scales would give a clipped picture.
 HBITMAP CopyScreen(const RECT& area) {
+    PhysicalPixelsScope physical;
     const int width = area.right - area.left, height = area.bottom - area.top;
     HWND desktop = GetDesktopWindow();
     HDC screen = GetDC(desktop);

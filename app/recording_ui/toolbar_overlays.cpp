@@ -4,6 +4,7 @@
 #include "app/recording_ui/toolbar_wnd.h"
 #include "common/logger.h"
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 #include "overlay/draw/draw_board_wnd.h"
 #include "overlay/draw/draw_messages.h"
 #include "overlay/draw/drawbar_wnd.h"
@@ -82,7 +83,8 @@ bool CToolbarWnd::CreateSpotlight() {
     }
     m_pSpotlight = spot;
     spot->PlaceOverSelection();
-    spot->SetHoleRect(g_rcSnapwick.left, g_rcSnapwick.top, g_rcSnapwick.right, g_rcSnapwick.bottom);
+    const RECT hole = ToLogicalRect(g_rcSnapwick);  // the window's own pixels
+    spot->SetHoleRect(hole.left, hole.top, hole.right, hole.bottom);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 #include "common/monitor_list.h"
+#include "common/screen_space.h"
 #include "overlay/draw/draw_board_wnd.h"
 
 namespace {
@@ -25,7 +26,8 @@ CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup) {
     auto* bar = new CToolbarWnd(setup.owner);
     bar->SetSlideEnabled(setup.show);
     bar->SetBoardWindow(setup.board);
-    bar->SetBoundsRect(setup.screen.left, setup.screen.top, setup.screen.right, setup.screen.bottom);
+    const RECT screen = ToLogicalRect(setup.screen);
+    bar->SetBoundsRect(screen.left, screen.top, screen.right, screen.bottom);
     const RECT work = PrimaryWorkArea();
     HWND parent = setup.board ? setup.board->GetHWND() : nullptr;
     if (!bar->Create(parent, L"toolbar", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, work.right - CToolbarWnd::kWidth,
@@ -34,7 +36,7 @@ CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup) {
         delete bar;
         return nullptr;
     }
-    const POINT pt = ToolbarPosition(setup.area, setup.screen);
+    const POINT pt = ToolbarPosition(ToLogicalRect(setup.area), screen);
     SetWindowPos(bar->GetHWND(), nullptr, pt.x, pt.y, CToolbarWnd::kWidth, CToolbarWnd::kHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(bar->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

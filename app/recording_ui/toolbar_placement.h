@@ -10,13 +10,14 @@ struct ToolbarSetup {
     HWND owner = nullptr;                 // the main window: gets every posted message
     ToolbarObserver* observer = nullptr;  // the main window's stop and pause
     CDrawBoardWnd* board = nullptr;       // the drawing board, the bar's parent window; may be null
-    RECT screen = {0, 0, 0, 0};           // the screen being recorded
-    RECT area = {0, 0, 0, 0};             // the recorded area (g_rcSnapwick)
+    RECT screen = {0, 0, 0, 0};           // the screen being recorded, physical pixels
+    RECT area = {0, 0, 0, 0};             // the recorded area (g_rcSnapwick), physical pixels
     bool show = true;                     // false with the setting Record_hide: stays hidden, never slides
 };
 
 // Right-aligned with the area and 10 pixels below it; above it when that leaves
-// the screen; inside it, 60 pixels above its bottom, when neither fits.
+// the screen; inside it, 60 pixels above its bottom, when neither fits. All in
+// the logical coordinates the bar is placed in.
 POINT ToolbarPosition(const RECT& area, const RECT& screen);
 
 // The bar placed against the area, top-most and hidden, with its observer set;

@@ -41,7 +41,7 @@ public:
     // UI thread, when the recording begins: the bar, made hidden ahead of it,
     // is shown (unless show is false: kept hidden) and its slide timers start.
     void ShowForRecording(bool show);
-    // The screen being recorded; limits the sliding.
+    // The screen being recorded, logical coordinates; limits the sliding.
     void SetBoundsRect(int left, int top, int right, int bottom);
 
     // Shows the elapsed time as digit images "other/<digit>.png". Safe to call from
@@ -60,7 +60,7 @@ public:
     CSpotLightWnd* Spotlight() const { return m_pSpotlight; }
     // Whether the spotlight shows: the mouse then moves its spot.
     bool IsSpotlightShown() const;
-    // A desktop point for the spotlight while it is shown.
+    // A desktop point in physical pixels (the mouse hook's) for the spotlight while it is shown.
     void ForwardSpotPoint(int x, int y);
 
     // Saves the recorded area (inside its frame) as an image in the settings'

@@ -1,5 +1,7 @@
 #include "devices/screen/screen_settings.h"
 
+#include "common/dpi_scope.h"
+
 namespace {
 
 const wchar_t kSettingsKey[] = L"SOFTWARE\\screen-capture-recorder";
@@ -14,7 +16,9 @@ bool ReadDword(HKEY key, const wchar_t* name, int& value) {
     return true;
 }
 
+// In physical pixels, as the recorder writes the area, whatever the host declared.
 RECT WholeDesktop() {
+    PhysicalPixelsScope physical;
     int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
     return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }

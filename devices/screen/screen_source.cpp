@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "common/dpi_scope.h"
+
 namespace {
 
 VideoFormat FormatOf(const ScreenCaptureSettings& settings) {
@@ -16,6 +18,11 @@ CScreenSource::CScreenSource(const ScreenCaptureSettings& settings)
 
 std::unique_ptr<CaptureSource> CScreenSource::Create() {
     return std::unique_ptr<CaptureSource>(new (std::nothrow) CScreenSource(ReadScreenCaptureSettings()));
+}
+
+void CScreenSource::Stream(SampleSink& sink) {
+    PhysicalPixelsScope physical;
+    CPacedVideoSource::Stream(sink);
 }
 
 const BYTE* CScreenSource::RenderFrame(REFERENCE_TIME) {

@@ -1,5 +1,7 @@
 // The source behind "screen-capture-recorder": the desktop area of the
-// registry values, at their frame rate, as 32-bit RGB.
+// registry values, at their frame rate, as 32-bit RGB. The area is in physical
+// pixels whatever the host program declared about DPI: the stream runs per-monitor
+// aware (common/dpi_scope.h), so an unaware host's scaling never clips the picture.
 #pragma once
 
 #include "devices/dshow/paced_video_source.h"
@@ -13,6 +15,9 @@ public:
     explicit CScreenSource(const ScreenCaptureSettings& settings);
     // Reads the registry values now, as the device is opened.
     static std::unique_ptr<CaptureSource> Create();
+
+    // On the streaming thread.
+    void Stream(SampleSink& sink) override;
 
 protected:
     const BYTE* RenderFrame(REFERENCE_TIME time) override;

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr DWORD kDefaultColor = 0xFFFF0000;
 
 }  // namespace
 
-CDrawBoardWnd::CDrawBoardWnd() : m_rcBoard{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)} {
+CDrawBoardWnd::CDrawBoardWnd() : m_rcBoard(LogicalDesktopRect()) {
     m_canvas.SetActiveTextGone([this] { ForgetActiveText(); });
 }
 
@@ -52,7 +53,7 @@ void CDrawBoardWnd::ShowBoard() {
 // A canvas already made for this size keeps its buffers, and one that already
 // shows nothing is not pushed again.
 void CDrawBoardWnd::AttachCanvas() {
-    const RECT clip = BoardToClientRect(g_rcSnapwick);
+    const RECT clip = BoardToClientRect(ToLogicalRect(g_rcSnapwick));
     m_canvas.SetClip(clip.left, clip.top, clip.right, clip.bottom);
     m_canvas.Create(m_hWnd, m_rcBoard.right - m_rcBoard.left, m_rcBoard.bottom - m_rcBoard.top);
     m_canvas.Attach(m_hWnd);
@@ -125,7 +126,7 @@ void CDrawBoardWnd::FinishActiveText() {
 bool CDrawBoardWnd::CursorPoint(LPARAM lParam, POINT* client) const {
     POINT cursor = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(m_hWnd, &cursor);
-    if (!InDrawActiveArea(g_rcSnapwick, cursor)) return false;
+    if (!InDrawActiveArea(ToLogicalRect(g_rcSnapwick), cursor)) return false;
     *client = POINT{cursor.x - m_rcBoard.left, cursor.y - m_rcBoard.top};
     return true;
 }
@@ -136,8 +137,9 @@ void CDrawBoardWnd::StartTextBox(POINT client) {
     box->Create(kTextBoxSize, kTextBoxSize);
     box->SetBoxRect(RECT{client.x, client.y, client.x + kTextBoxSize, client.y + kTextBoxSize});
     const POINT screen = {client.x + m_rcBoard.left, client.y + m_rcBoard.top};
-    box->SetPosition(POINT{screen.x - g_rcSnapwick.left, screen.y - g_rcSnapwick.top},
-                     RECT{0, 0, g_rcSnapwick.right - g_rcSnapwick.left, g_rcSnapwick.bottom - g_rcSnapwick.top});
+    const RECT area = ToLogicalRect(g_rcSnapwick);
+    box->SetPosition(POINT{screen.x - area.left, screen.y - area.top},
+                     RECT{0, 0, area.right - area.left, area.bottom - area.top});
     box->SetFontSize(m_nTextSize);
     box->SetColor(m_dwColor);
     box->SetEditing(true);

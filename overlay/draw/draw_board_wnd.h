@@ -1,5 +1,6 @@
 // CDrawBoardWnd: the drawing board, a layered window over the board rectangle
-// (the recorded screen) that shows what DrawCanvas paints. The left button draws
+// (the recorded screen, in the logical coordinates windows are placed in; the
+// whole desktop of the monitors until set) that shows what DrawCanvas paints. The left button draws
 // with the current tool inside the record region less 10 pixels; the text tool
 // places a text box that takes the typed keys; a right click clears the board.
 // The drawing toolbar finds it by class "drawboard_wnd" and caption "录制画板_ts"
@@ -25,7 +26,7 @@ public:
 
     CDrawBoardWnd();
 
-    // The screen rectangle the board window covers; before ShowBoard.
+    // The screen rectangle the board window covers, logical coordinates; before ShowBoard.
     void SetBoardRect(int left, int top, int right, int bottom);
     RECT GetBoardRect() const { return m_rcBoard; }
     // Gives the hidden board its canvas over the record region and pushes it

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 #include "overlay/draw/draw_board_wnd.h"
 #include "overlay/draw/draw_geometry.h"
 #include "overlay/draw/draw_messages.h"
@@ -124,7 +125,7 @@ void CDrawbarWnd::InitWindow() {
     m_pWhiteBoard = FindNamed<COptionUI>(m_PaintManager, names::kBtnBaiban);
     ::SetTimer(m_hWnd, kOpacityTimer, kOpacityPeriodMs, nullptr);
     m_workArea = GetWorkAreaSize();
-    const POINT at = DrawbarPosition(g_rcSnapwick, m_workArea.x);
+    const POINT at = DrawbarPosition(ToLogicalRect(g_rcSnapwick), m_workArea.x);
     m_nX = m_nXCopy = at.x;
     m_nY = at.y;
     MoveWindow(m_hWnd, m_nX, m_nY, m_nWidth, m_nHeight, TRUE);

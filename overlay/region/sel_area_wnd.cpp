@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 #include "overlay/layouts/selarea_wnd_names.h"
 
 namespace {
@@ -34,13 +35,15 @@ void PlaceFloatControl(DuiLib::CControlUI* control, const RECT& rc) {
 HWND CSelAreaWnd::CreateOver(HWND owner, const RECT& screenBounds) {
     const RECT& b = screenBounds;
     SetScreenBounds(b.left, b.top, b.right, b.bottom);
-    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, b.left, b.top, b.right - b.left,
-                  b.bottom - b.top);
+    const RECT& w = m_rcWindow;
+    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, w.left, w.top, w.right - w.left,
+                  w.bottom - w.top);
 }
 
 void CSelAreaWnd::SetScreenBounds(int left, int top, int right, int bottom) {
     m_rcScreenBounds = RECT{left, top, right, bottom};
     m_rcClientBounds = RECT{0, 0, right - left, bottom - top};
+    m_rcWindow = ToLogicalRect(m_rcScreenBounds);
 }
 
 DuiLib::CControlUI* CSelAreaWnd::CreateControl(LPCTSTR pstrClass) {
@@ -61,7 +64,7 @@ void CSelAreaWnd::InitWindow() {
     if (m_pSelArea) SelectClientRect(m_rcStartSel);
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
-    SetWindowPos(m_hWnd, nullptr, m_rcScreenBounds.left, m_rcScreenBounds.top, rc.right - rc.left, rc.bottom - rc.top,
+    SetWindowPos(m_hWnd, nullptr, m_rcWindow.left, m_rcWindow.top, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -102,30 +105,40 @@ void CSelAreaWnd::StackDashes() {
     }
 }
 
-// The region in client coordinates, its outline and its dashes.
+// The region in client coordinates; its outline and its dashes around it where the
+// window paints it.
 void CSelAreaWnd::SelectClientRect(const RECT& rc) {
-    m_pSelArea->SetSelRect(rc.left, rc.top, rc.right, rc.bottom);
+    m_rcSel = rc;
+    const RECT paint = OutlineAround(ToPaintCoords(ToScreenCoords(rc)));
+    m_pSelArea->SetSelRect(paint.left, paint.top, paint.right, paint.bottom);
     PlaceDashes();
 }
 
-// The dash windows over the region's sides, painted at the current phase.
+// The dash windows over the region's sides, painted at the current phase; all
+// in the window's paint coordinates, the dash windows placed beside it.
 void CSelAreaWnd::PlaceDashes() {
     if (!m_pSelArea || !m_bDashesPlaced) return;
-    const std::array<RECT, 4> lines =
-        DashLines(m_pSelArea->GetSelRect(), m_rcClientBounds.right, m_rcClientBounds.bottom);
-    for (size_t side = 0; side < lines.size(); ++side) m_dashLines[side].SetBounds(ToScreenCoords(lines[side]));
+    const SIZE paint = {m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
+    const std::array<RECT, 4> lines = DashLines(m_pSelArea->GetSelRect(), paint.cx, paint.cy);
+    for (size_t side = 0; side < lines.size(); ++side) {
+        RECT line = lines[side];
+        OffsetRect(&line, m_rcWindow.left, m_rcWindow.top);
+        m_dashLines[side].SetBounds(line);
+    }
     PaintDashes();
 }
 
 void CSelAreaWnd::PaintDashes() {
-    const std::vector<LineSeg> dashes =
-        DashSegments(m_pSelArea->GetSelRect(), g_selDashPhase, m_rcClientBounds.right, m_rcClientBounds.bottom);
+    const SIZE paint = {m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
+    const std::vector<LineSeg> dashes = DashSegments(m_pSelArea->GetSelRect(), g_selDashPhase, paint.cx, paint.cy);
     for (DuiLib::CLayeredSurface& line : m_dashLines) {
         DWORD* bits = line.GetBits();
         if (!bits) continue;
         const SIZE size = line.GetSize();
         memset(bits, 0, static_cast<size_t>(size.cx) * size.cy * 4);
-        DrawDashes(ToClientCoords(line.GetBounds()), dashes, kBorderArgb, reinterpret_cast<uint32_t*>(bits));
+        RECT bounds = line.GetBounds();
+        OffsetRect(&bounds, -m_rcWindow.left, -m_rcWindow.top);
+        DrawDashes(bounds, dashes, kBorderArgb, reinterpret_cast<uint32_t*>(bits));
         line.Push();
     }
 }
@@ -134,13 +147,12 @@ void CSelAreaWnd::SetSelRect(int left, int top, int right, int bottom) {
     if (m_pSelArea) SelectClientRect(ToClientCoords(RECT{left, top, right, bottom}));
 }
 
-RECT CSelAreaWnd::GetSelRect() const { return m_pSelArea ? m_pSelArea->GetSelRect() : RECT{0, 0, 0, 0}; }
+RECT CSelAreaWnd::GetSelRect() const { return m_pSelArea ? m_rcSel : RECT{0, 0, 0, 0}; }
 
 void CSelAreaWnd::OnSelMouse(int handle, UINT message, int x, int y, int aspect) {
     if (!m_pSelArea || !m_pDragBtn) return;
     POINT point = {x, y};
-    SelMouseStep step =
-        TrackSelMouse(handle, message, point, m_drag, m_pSelArea->GetSelRect(), m_rcClientBounds, aspect);
+    SelMouseStep step = TrackSelMouse(handle, message, point, m_drag, m_rcSel, m_rcClientBounds, aspect);
     m_drag = step.drag;
     if (step.changed) {
         SelectClientRect(step.selection);
@@ -158,8 +170,10 @@ void CSelAreaWnd::UpdateDragButton(int handle, UINT message, POINT point, bool l
         return;
     }
     if (place.action != DragButtonAction::kShow) return;
-    // An empty rectangle (a region too small for the button) stays empty.
-    RECT rc = IsRectEmpty(&place.rect) ? RECT{0, 0, 0, 0} : ToClientCoords(place.rect);
+    // An empty rectangle (a region too small for the button) stays empty. The
+    // button keeps its size in the window's own pixels.
+    RECT rc = IsRectEmpty(&place.rect) ? RECT{0, 0, 0, 0}
+                                       : CenterRectIn(ToPaintCoords(g_rcSnapwick), kDragButtonSize, kDragButtonSize);
     PlaceFloatControl(m_pDragBtn, rc);
     m_pDragBtn->SetDestRect(rc.left, rc.top, rc.right, rc.bottom);
     m_pDragBtn->SetVisible(true);
@@ -172,7 +186,7 @@ void CSelAreaWnd::UpdateSizeLabel(int handle, bool leftButtonDown) {
         return;
     }
     const RECT& area = g_rcSnapwick;
-    POINT origin = SizeLabelOrigin(ToClientCoords(area));
+    POINT origin = SizeLabelOrigin(ToPaintCoords(area));
     m_pSizeLabel->SetFixedXY(SIZE{origin.x, origin.y});
     m_pSizeLabel->SetText(DuiLib::CDuiString::FormatText(L"%d x %d", static_cast<int>(area.right - area.left),
                                                          static_cast<int>(area.bottom - area.top)));
@@ -203,5 +217,11 @@ RECT CSelAreaWnd::ToClientCoords(const RECT& rect) const {
 RECT CSelAreaWnd::ToScreenCoords(const RECT& rect) const {
     RECT rc = rect;
     OffsetRect(&rc, m_rcScreenBounds.left, m_rcScreenBounds.top);
+    return rc;
+}
+
+RECT CSelAreaWnd::ToPaintCoords(const RECT& screen) const {
+    RECT rc = ToLogicalRect(screen);
+    OffsetRect(&rc, -m_rcWindow.left, -m_rcWindow.top);
     return rc;
 }

@@ -6,7 +6,14 @@
 // g_rcSnapwick at once. The dashed border runs in four one-pixel windows over
 // the frame's sides (DuiLib::CLayeredSurface), which follow the frame's place,
 // visibility and z-order: a step of the marching dashes updates those alone, not
-// the screen-sized frame. UI thread only.
+// the screen-sized frame.
+//
+// Coordinates: the screen bounds, the region, the mouse points and the frame's
+// own geometry (its "client coordinates": screen pixels less the bounds'
+// top-left) are physical pixels, as the mouse hook reports them and as the
+// region is recorded; the window is placed and painted in the thread's logical
+// coordinates (the same where the thread is per-monitor DPI aware, see
+// common/screen_space.h), converted at those calls only. UI thread only.
 //
 //   CSelAreaWnd* frame = new CSelAreaWnd;
 //   frame->CreateOver(mainHwnd, monitorUnion);   // also reads g_rcSnapwick
@@ -33,11 +40,11 @@ public:
     // The screen rectangle the window covers; call before creating it.
     void SetScreenBounds(int left, int top, int right, int bottom);
 
-    // The region in screen coordinates (does not write g_rcSnapwick).
+    // The region in screen coordinates, physical pixels (does not write g_rcSnapwick).
     void SetSelRect(int left, int top, int right, int bottom);
     // One mouse event of the desktop: handle (SelHandle) is the main window's
     // edge test for the event, message WM_MOUSEMOVE, WM_LBUTTONDOWN or
-    // WM_LBUTTONUP, (x, y) screen pixels, aspect an AspectMode.
+    // WM_LBUTTONUP, (x, y) physical screen pixels, aspect an AspectMode.
     void OnSelMouse(int handle, UINT message, int x, int y, int aspect);
     void HideDragButton();
     // The marching dashes, on while recording.
@@ -52,9 +59,12 @@ public:
     RECT ToClientCoords(const RECT& rect) const;
     RECT ToScreenCoords(const RECT& rect) const;
 
-    // The region as the selection control holds it, client coordinates.
+    // The region in client coordinates.
     RECT GetSelRect() const;
     RECT GetScreenBounds() const { return m_rcScreenBounds; }
+    // A physical screen rectangle in the window's paint coordinates (its logical
+    // client pixels): where the selection control draws the region.
+    RECT ToPaintCoords(const RECT& screen) const;
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"selarea_wnd"; }
@@ -79,8 +89,10 @@ private:
     DuiLib::CLabelUI* m_pSizeLabel = nullptr;
     SelDrag m_drag;                    // screen pixels
     RECT m_rcStartSel = {0, 0, 0, 0};  // g_rcSnapwick at start-up, client coordinates
+    RECT m_rcSel = {0, 0, 0, 0};       // the region, client coordinates
     RECT m_rcScreenBounds = {0, 0, 0, 0};
     RECT m_rcClientBounds = {0, 0, 0, 0};
+    RECT m_rcWindow = {0, 0, 0, 0};                      // the screen bounds in logical coordinates: the window's place
     std::array<DuiLib::CLayeredSurface, 4> m_dashLines;  // by DashSide
     bool m_bDashesPlaced = false;                        // from the frame's first paint on
 };

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+RECT OutlineAround(const RECT& region) { return {region.left - 1, region.top - 1, region.right, region.bottom}; }
+
 std::vector<LineSeg> FrameLines(const RECT& sel) {
     const int l = sel.left, t = sel.top, r = sel.right, b = sel.bottom;
     return {{l, t, r, t}, {l, t, l, b}, {r, t, r, b}, {l, b, r, b}};
 }
 
 std::vector<LineSeg> DashSegments(const RECT& sel, int phase, int paintWidth, int paintHeight) {
-    const int l = sel.left, t = sel.top, p = phase;
+    const int l = std::max<int>(sel.left, 0), t = std::max<int>(sel.top, 0), p = phase;
     const int r = std::min<int>(sel.right, paintWidth - 1);
     const int b = std::min<int>(sel.bottom, paintHeight - 1);
     std::vector<LineSeg> segs;
@@ -36,7 +38,7 @@ std::vector<LineSeg> DashSegments(const RECT& sel, int phase, int paintWidth, in
 }
 
 std::array<RECT, 4> DashLines(const RECT& sel, int paintWidth, int paintHeight) {
-    const LONG l = sel.left, t = sel.top;
+    const LONG l = std::max<LONG>(sel.left, 0), t = std::max<LONG>(sel.top, 0);
     const LONG r = std::min<LONG>(sel.right, paintWidth - 1), b = std::min<LONG>(sel.bottom, paintHeight - 1);
     return {RECT{l, t, r + 1, t + 1}, RECT{r, t, r + 1, b + 1}, RECT{l, b, r + 1, b + 1}, RECT{l, t, l + 1, b + 1}};
 }
@@ -67,7 +69,7 @@ int NextDashPhase(int phase) {
 }
 
 std::vector<LineSeg> BracketLines(const RECT& sel) {
-    const int l = sel.left + 1, t = sel.top + 1, r = sel.right - 1, b = sel.bottom - 1;
+    const int l = sel.left, t = sel.top, r = sel.right, b = sel.bottom;
     const int a = kBracketArm;
     std::vector<LineSeg> lines;
     for (int i = 3; i >= 0; --i) {

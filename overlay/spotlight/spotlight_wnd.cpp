@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "common/record_globals.h"
+#include "common/screen_space.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ void CSpotLightWnd::InitWindow() {
 }
 
 // A window already in place is left alone: moving it would paint it all again.
+// The area is physical; the window goes where the thread's coordinates put it.
 void CSpotLightWnd::PlaceOverSelection() {
-    const RECT& r = g_rcSnapwick;
+    const RECT r = ToLogicalRect(g_rcSnapwick);
     const RECT want = {r.left + kFrameInset, r.top + kFrameInset, r.right - kFrameInset, r.bottom - kFrameInset};
     RECT now = {};
     GetWindowRect(m_hWnd, &now);
@@ -48,7 +50,7 @@ void CSpotLightWnd::SetHoleRect(int left, int top, int right, int bottom) {
 // The control keeps the new centre; the window paints it now or at the next frame.
 void CSpotLightWnd::MoveSpotTo(int x, int y) {
     if (!m_pSpotlight) return;
-    POINT pt = {x, y};
+    POINT pt = ToLogicalPoint({x, y});
     ScreenToClient(m_hWnd, &pt);
     m_ptWanted = pt;
     if (m_paintTimer) return;

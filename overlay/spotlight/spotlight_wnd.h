@@ -27,9 +27,11 @@ public:
     // Over g_rcSnapwick less 2 pixels each side; Show also shows it.
     void PlaceOverSelection();
     void ShowOverSelection();
+    // The region in the window's own (logical) coordinates: the spot's area.
     void SetHoleRect(int left, int top, int right, int bottom);
-    // A screen point. The spot goes there now, or when the last move is less
-    // than a frame ago, at the next frame to the latest point.
+    // A screen point in physical pixels, as the mouse hook reports it. The spot
+    // goes there now, or when the last move is less than a frame ago, at the next
+    // frame to the latest point.
     void MoveSpotTo(int x, int y);
     CSpotlightUI* Spotlight() const { return m_pSpotlight; }
 

@@ -89,8 +89,8 @@ TEST_F(CaptureDeviceTest, CropOfTheScreenPicture) {
         int32_t mode;
         RECT crop;
     } cases[] = {
-        {desktop, kSelModeFullScreen, desktop},                        // not shrunk
-        {{100, 100, 201, 201}, kSelModeRegion, {103, 103, 197, 197}},  // 94 x 94
+        {desktop, kSelModeFullScreen, desktop},
+        {{100, 100, 201, 201}, kSelModeRegion, {100, 100, 200, 200}},  // every pixel of the region, made even
         // an area larger than what the device delivers is cut to the picture
         {{0, 0, desktop.right + 320, desktop.bottom + 200}, kSelModeFullScreen, desktop},
     };

@@ -16,22 +16,22 @@ std::string Text(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-TEST(ScreenCrop, AreaRelativeToTheRecordRectShrunkUnlessFullScreenAndEven) {
+// Every pixel of the area, as framed: a 1280 x 720 area is a 1280 x 720 picture.
+TEST(ScreenCrop, TheWholeAreaRelativeToTheRecordRectMadeEven) {
     struct Case {
         RECT area, record;
-        bool fullScreen;
         RECT crop;
     } cases[] = {
-        {{0, 0, 1280, 800}, {0, 0, 1280, 800}, true, {0, 0, 1280, 800}},  // full screen: whole
+        {{0, 0, 1280, 800}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},  // the whole screen
         // a monitor right of one at negative x: relative to the union's origin
-        {{0, 0, 1280, 800}, {-1280, 0, 1280, 800}, true, {1280, 0, 2560, 800}},
-        // 101 x 101 region: 3 off every side is 95 x 95, made even 94 x 94
-        {{100, 100, 201, 201}, {0, 0, 1280, 800}, false, {103, 103, 197, 197}},
-        {{10, 10, 110, 61}, {0, 0, 1280, 800}, false, {13, 13, 107, 57}},  // 94 x 44
-        {{0, 0, 7, 7}, {0, 0, 1280, 800}, false, {3, 3, 5, 5}},            // 1 x 1 left: made 2 x 2
+        {{0, 0, 1280, 800}, {-1280, 0, 1280, 800}, {1280, 0, 2560, 800}},
+        {{320, 180, 1600, 900}, {0, 0, 1920, 1080}, {320, 180, 1600, 900}},  // the 1280 x 720 preset
+        {{100, 100, 201, 201}, {0, 0, 1280, 800}, {100, 100, 200, 200}},     // 101 x 101 made even
+        {{10, 10, 110, 61}, {0, 0, 1280, 800}, {10, 10, 110, 60}},
+        {{5, 5, 6, 6}, {0, 0, 1280, 800}, {5, 5, 7, 7}},  // 1 x 1: made 2 x 2
     };
     for (const Case& c : cases) {
-        RECT crop = CropForArea(c.area, c.record, c.fullScreen);
+        RECT crop = CropForArea(c.area, c.record);
         EXPECT_TRUE(Same(crop, c.crop)) << Text(c.area) << " gave " << Text(crop);
     }
 }

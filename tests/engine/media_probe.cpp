@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "common/text_convert.h"
 
@@ -160,6 +161,25 @@ std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, in
         for (int row = y; row < y + height; ++row)
             for (int col = x; col < x + width; ++col) sum += frame->data[0][row * frame->linesize[0] + col];
         out.push_back({frame->best_effort_timestamp * av_q2d(tb), sum / (double(width) * height)});
+    });
+    avcodec_free_context(&dec);
+    avformat_close_input(&ic);
+    return out;
+}
+
+PictureLuma LastPictureLuma(const std::wstring& path) {
+    PictureLuma out;
+    AVFormatContext* ic;
+    AVCodecContext* dec;
+    int index;
+    if (!OpenBestStream(path, AVMEDIA_TYPE_VIDEO, &ic, &dec, &index)) return out;
+    DecodeAll(ic, dec, index, [&](const AVFrame* frame) {
+        out.width = frame->width;
+        out.height = frame->height;
+        out.luma.resize(static_cast<size_t>(frame->width) * frame->height);
+        for (int row = 0; row < frame->height; ++row)
+            memcpy(&out.luma[static_cast<size_t>(row) * frame->width], frame->data[0] + row * frame->linesize[0],
+                   static_cast<size_t>(frame->width));
     });
     avcodec_free_context(&dec);
     avformat_close_input(&ic);

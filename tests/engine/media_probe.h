@@ -50,6 +50,15 @@ struct PictureSample {
 };
 std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, int width, int height);
 
+// The luma plane (0-255, rows top-down) of the file's last picture; empty when the
+// file holds none.
+struct PictureLuma {
+    int width = 0, height = 0;
+    std::vector<uint8_t> luma;
+    int At(int x, int y) const { return luma[static_cast<size_t>(y) * width + x]; }
+};
+PictureLuma LastPictureLuma(const std::wstring& path);
+
 // Amplitude of the frequency component `hz` in samples [from, from + count).
 double ToneAmplitude(const std::vector<float>& samples, int sampleRate, double hz, size_t from, size_t count);
 double Rms(const std::vector<float>& samples, size_t from, size_t count);

@@ -55,10 +55,10 @@ bool Holds(const std::vector<POINT>& points, POINT p) {
 }
 
 // A pixel of the top-left and one of the bottom-right bracket of a region in
-// client coordinates, on their innermost lines (inside the region, so on the
-// window even for a region against its edges).
+// client coordinates, on their innermost lines: on the pixels just around the
+// region, as the dashes.
 std::vector<POINT> BracketPoints(const RECT& r) {
-    return {POINT{r.left + 20, r.top + 1}, POINT{r.right - 20, r.bottom - 1}};
+    return {POINT{r.left + 20, r.top - 1}, POINT{r.right - 20, r.bottom}};
 }
 
 bool BracketsPaintedAt(CSelAreaWnd& frame, const RECT& r) {
@@ -88,12 +88,13 @@ int PaintedPhase(CSelAreaWnd& frame, bool bottom) {
 }
 
 // The dash phase on the screen's top side (the frame covers the screen from
-// its origin), as PaintedPhase reads the buffer.
+// its origin), as PaintedPhase reads the buffer: the side runs on the pixels
+// just around the region.
 int ScreenPhase(const RECT& r) {
     for (int p = 0; p < 6; ++p) {
         bool match = true;
         for (int k = 60; k < 72 && match; ++k) {
-            const DWORD c = ui_test::ScreenPixel(r.left + k, r.top);
+            const DWORD c = ui_test::ScreenPixel(r.left - 1 + k, r.top - 1);
             const bool dash = ui_test::R(c) == 78 && ui_test::G(c) == 164 && ui_test::B(c) == 253;
             match = dash == ((k - p) % 6 < 4);
         }
@@ -200,6 +201,9 @@ TEST_F(RegionFrame, CoversTheScreenBoundsWithTheSkinsControls) {
     EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCLIENT);
 }
 
+// The outline runs on the pixels just around the region (300, 200)-(700, 500):
+// rows 199 and 500, columns 299 and 700; the frame's pen a pixel either side of
+// those lines, the brackets from them 3 pixels further out.
 TEST_F(RegionFrame, PaintsAnAlmostInvisibleFrameOpaqueDashesAndBracketsAndNothingElse) {
     enum Kind { kClear, kCatch, kBorder };
     struct Case {
@@ -211,29 +215,30 @@ TEST_F(RegionFrame, PaintsAnAlmostInvisibleFrameOpaqueDashesAndBracketsAndNothin
         {"outside", {150, 150}, kClear},
         {"middle of the region", {500, 350}, kClear},
         {"two inside the top", {500, 202}, kClear},
-        {"two outside the top", {500, 198}, kClear},
-        {"two outside the left", {298, 350}, kClear},
+        {"three outside the top", {500, 196}, kClear},
+        {"three outside the left", {296, 350}, kClear},
         {"two outside the right", {702, 350}, kClear},
         {"two outside the bottom", {500, 502}, kClear},
-        {"frame above the top", {500, 199}, kCatch},
-        {"frame below the top", {500, 201}, kCatch},
-        {"frame left of the left", {299, 350}, kCatch},
-        {"frame right of the left", {301, 350}, kCatch},
+        {"frame above the top line", {500, 198}, kCatch},
+        {"frame below the top line", {500, 200}, kCatch},
+        {"frame left of the left line", {298, 350}, kCatch},
+        {"frame right of the left line", {300, 350}, kCatch},
         {"frame inside the right", {699, 350}, kCatch},
         {"frame outside the right", {701, 350}, kCatch},
         {"frame inside the bottom", {500, 499}, kCatch},
         {"frame outside the bottom", {500, 501}, kCatch},
-        {"top-left bracket corner", {298, 198}, kBorder},
-        {"top-left bracket arm end", {346, 198}, kBorder},
-        {"past the top-left arm", {347, 198}, kClear},
-        {"top-left bracket down arm end", {298, 246}, kBorder},
-        {"past the down arm", {298, 247}, kClear},
-        {"top-left bracket inner line", {301, 240}, kBorder},
-        {"bottom-right bracket corner", {702, 502}, kBorder},
-        {"bottom-right arm end", {654, 502}, kBorder},
-        {"past the bottom-right arm", {653, 502}, kClear},
-        {"bottom-right up arm end", {702, 454}, kBorder},
-        {"past the up arm", {702, 453}, kClear},
+        {"top-left bracket corner", {296, 196}, kBorder},
+        {"top-left bracket arm end", {344, 196}, kBorder},
+        {"past the top-left arm", {345, 196}, kClear},
+        {"top-left bracket down arm end", {296, 244}, kBorder},
+        {"past the down arm", {296, 245}, kClear},
+        {"top-left bracket inner line", {299, 240}, kBorder},
+        {"no bracket on the region's first column", {300, 240}, kCatch},
+        {"bottom-right bracket corner", {703, 503}, kBorder},
+        {"bottom-right arm end", {655, 503}, kBorder},
+        {"past the bottom-right arm", {654, 503}, kClear},
+        {"bottom-right up arm end", {703, 455}, kBorder},
+        {"past the up arm", {703, 454}, kClear},
     };
     for (const Case& c : cases) {
         DWORD px = FramePixel(*frame_, c.p.x, c.p.y);
@@ -243,29 +248,29 @@ TEST_F(RegionFrame, PaintsAnAlmostInvisibleFrameOpaqueDashesAndBracketsAndNothin
             case kBorder: EXPECT_EQ(px, kBorderArgb) << c.what; break;
         }
     }
-    // Along the top edge: the frame all along, and over it, in the top side's own
+    // Along the top line: the frame all along, and over it, in the top side's own
     // window, dashes of four pixels with two between.
     const DuiLib::CLayeredSurface& top = frame_->DashLine(kDashTop);
-    ASSERT_EQ(top.GetBounds(), (RECT{300, 200, 701, 201}));
+    ASSERT_EQ(top.GetBounds(), (RECT{299, 199, 701, 200}));
     int dashes = 0, frame = 0;
     for (int x = 360; x < 372; ++x) {
-        frame += ui_test::A(FramePixel(*frame_, x, 200)) == 1;
-        dashes += top.GetBits()[x - 300] == kBorderArgb;
+        frame += ui_test::A(FramePixel(*frame_, x, 199)) == 1;
+        dashes += top.GetBits()[x - 299] == kBorderArgb;
     }
     EXPECT_EQ(frame, 12);
     EXPECT_EQ(dashes, 8);
     for (DashSide side : {kDashTop, kDashRight, kDashBottom, kDashLeft}) {
-        const RECT want[] = {{300, 200, 701, 201}, {700, 200, 701, 501}, {300, 500, 701, 501}, {300, 200, 301, 501}};
+        const RECT want[] = {{299, 199, 701, 200}, {700, 199, 701, 501}, {299, 500, 701, 501}, {299, 199, 300, 501}};
         EXPECT_EQ(frame_->DashLine(side).GetBounds(), want[side]) << "side " << side;
         EXPECT_TRUE(IsWindowVisible(frame_->DashLine(side).GetHWND())) << "side " << side;
     }
 
     // On the screen: the dashes as they are, the window below through the rest.
-    EXPECT_EQ(ui_test::ScreenPixel(298, 198) & 0xFFFFFF, kBorderArgb & 0xFFFFFF);
+    EXPECT_EQ(ui_test::ScreenPixel(296, 196) & 0xFFFFFF, kBorderArgb & 0xFFFFFF);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return ScreenPhase(kRegion) == PaintedPhase(*frame_, false); }, kWaitMs))
         << "the dashes show on screen";
     EXPECT_TRUE(CloseTo(kBelowColor, ui_test::ScreenPixel(500, 350), 0));
-    EXPECT_TRUE(CloseTo(kBelowColor, ui_test::ScreenPixel(500, 201), 2)) << "alpha 1 is all but invisible";
+    EXPECT_TRUE(CloseTo(kBelowColor, ui_test::ScreenPixel(500, 200), 2)) << "alpha 1 is all but invisible";
 }
 
 TEST_F(RegionFrame, ClicksPassThroughTransparentPixelsOnly) {
@@ -275,13 +280,13 @@ TEST_F(RegionFrame, ClicksPassThroughTransparentPixelsOnly) {
         bool frameTakesIt;
     };
     const Case cases[] = {
-        {"frame pixel of alpha 1", {500, 201}, true},
+        {"frame pixel of alpha 1", {500, 200}, true},
         {"transparent middle of the region", {500, 350}, false},
-        {"dashed border bracket", {298, 198}, true},
-        {"a dash, through its own window to the frame", {DashPixelX(*frame_), 200}, true},
+        {"dashed border bracket", {296, 196}, true},
+        {"a dash, through its own window to the frame", {DashPixelX(*frame_), 199}, true},
         {"transparent outside the region", {150, 150}, false},
-        {"frame pixel of alpha 1 on the left", {299, 400}, true},
-        {"transparent just inside the left", {303, 400}, false},
+        {"frame pixel of alpha 1 on the left", {298, 400}, true},
+        {"transparent just inside the left", {302, 400}, false},
     };
     frame_->presses.clear();
     size_t belowBefore = below_->presses().size();
@@ -516,7 +521,7 @@ TEST(RegionFrameOffset, KeepsClientAndScreenCoordinatesApart) {
     EXPECT_EQ(rc, bounds);
     EXPECT_EQ(frame.GetSelRect(), (RECT{200, 200, 500, 450}));
     EXPECT_TRUE(ui_test::PumpUntil([&] { return BracketsPaintedAt(frame, RECT{200, 200, 500, 450}); }, kWaitMs));
-    EXPECT_EQ(frame.DashLine(kDashTop).GetBounds(), (RECT{400, 300, 701, 301})) << "the dashes stand on the screen";
+    EXPECT_EQ(frame.DashLine(kDashTop).GetBounds(), (RECT{399, 299, 701, 300})) << "the dashes stand on the screen";
     EXPECT_EQ(frame.ToScreenCoords(RECT{0, 0, 10, 10}), (RECT{200, 100, 210, 110}));
     EXPECT_EQ(frame.ToClientCoords(RECT{200, 100, 210, 110}), (RECT{0, 0, 10, 10}));
 
@@ -534,7 +539,7 @@ TEST(RegionFrameOffset, KeepsClientAndScreenCoordinatesApart) {
     EXPECT_EQ(g_rcSnapwick, (RECT{700, 330, 1000, 580}));
     frame.OnSelMouse(kSelMove, WM_LBUTTONUP, 900, 455, kAspectFree);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return BracketsPaintedAt(frame, RECT{500, 230, 800, 480}); }, kWaitMs));
-    EXPECT_EQ(frame.DashLine(kDashLeft).GetBounds(), (RECT{700, 330, 701, 581})) << "and follow the region";
+    EXPECT_EQ(frame.DashLine(kDashLeft).GetBounds(), (RECT{699, 329, 700, 581})) << "and follow the region";
     for (POINT p : BracketPoints(RECT{200, 200, 500, 450}))
         EXPECT_EQ(ui_test::A(FramePixel(frame, p.x, p.y)), 0) << "the first place's outline is gone";
 }

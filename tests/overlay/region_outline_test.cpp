@@ -80,22 +80,42 @@ TEST(DashSegments, SixStepsBringThePatternBack) {
     EXPECT_EQ(phase, 0);
 }
 
-TEST(DashSegments, RightAndBottomStayInsideThePaintArea) {
-    const RECT screen = {0, 0, 1280, 800};
+// The outline of a region over the whole screen stays on the screen's edges.
+TEST(DashSegments, StayInsideThePaintArea) {
+    const RECT screen = OutlineAround({0, 0, 1280, 800});
     for (const LineSeg& s : DashSegments(screen, 3, 1280, 800)) {
-        EXPECT_LE(s.x1, 1279) << s;
-        EXPECT_LE(s.x2, 1279) << s;
-        EXPECT_LE(s.y1, 799) << s;
-        EXPECT_LE(s.y2, 799) << s;
+        EXPECT_LE(std::max(s.x1, s.x2), 1279) << s;
+        EXPECT_LE(std::max(s.y1, s.y2), 799) << s;
+        EXPECT_GE(std::min(s.x1, s.x2), 0) << s;
+        EXPECT_GE(std::min(s.y1, s.y2), 0) << s;
     }
     std::vector<LineSeg> segs = DashSegments(screen, 0, 1280, 800);
-    bool rightSide = false, bottomSide = false;
+    bool sides[4] = {};
     for (const LineSeg& s : segs) {
-        rightSide |= s.x1 == 1279 && s.x2 == 1279;
-        bottomSide |= s.y1 == 799 && s.y2 == 799;
+        sides[kDashTop] |= s.y1 == 0 && s.y2 == 0;
+        sides[kDashRight] |= s.x1 == 1279 && s.x2 == 1279;
+        sides[kDashBottom] |= s.y1 == 799 && s.y2 == 799;
+        sides[kDashLeft] |= s.x1 == 0 && s.x2 == 0;
     }
-    EXPECT_TRUE(rightSide);
-    EXPECT_TRUE(bottomSide);
+    for (int side = kDashTop; side <= kDashLeft; ++side) EXPECT_TRUE(sides[side]) << side;
+}
+
+// The outline frames exactly the recorded pixels: the dashes run on the ring of
+// pixels around the region and nothing opaque of the outline lies inside it.
+TEST(OutlineAround, FramesTheRegionWithoutCoveringAPixelOfIt) {
+    const RECT region = {100, 100, 400, 300};
+    const RECT outline = OutlineAround(region);
+    std::vector<LineSeg> opaque = DashSegments(outline, 0, 1000, 1000);
+    const std::vector<LineSeg> brackets = BracketLines(outline);
+    opaque.insert(opaque.end(), brackets.begin(), brackets.end());
+    for (const LineSeg& s : opaque)
+        for (LONG x = std::min(s.x1, s.x2); x <= std::max(s.x1, s.x2); ++x)
+            for (LONG y = std::min(s.y1, s.y2); y <= std::max(s.y1, s.y2); ++y)
+                EXPECT_FALSE(PtInRect(&region, POINT{x, y})) << s << " covers " << x << "," << y;
+    const std::array<RECT, 4> lines = DashLines(outline, 1000, 1000);
+    const std::array<RECT, 4> ring = {RECT{99, 99, 401, 100}, RECT{400, 99, 401, 301}, RECT{99, 300, 401, 301},
+                                      RECT{99, 99, 100, 301}};
+    for (int side = kDashTop; side <= kDashLeft; ++side) EXPECT_TRUE(EqualRect(&lines[side], &ring[side])) << side;
 }
 
 TEST(DashSegments, ADegenerateRegionStillEnds) {
@@ -157,21 +177,21 @@ TEST(OutlineStrips, HoldTheWholeOutlineAndNotTheMiddle) {
     EXPECT_FALSE(inStrips(110, 110)) << "just inside a corner, off its bracket";
 }
 
-TEST(BracketLines, FourPixelThickArmsOutsideTheInsetCorners) {
+TEST(BracketLines, FourPixelThickArmsOnTheCornersReachingOut) {
     const RECT sel = {100, 100, 400, 300};
     std::vector<LineSeg> lines = BracketLines(sel);
     ASSERT_EQ(lines.size(), 32u);
     // i = 3 first: the outermost line of each arm.
     const std::vector<LineSeg> outermost = {
-        {98, 98, 146, 98},    {98, 98, 98, 146},     // top-left
-        {354, 98, 402, 98},   {402, 98, 402, 146},   // top-right
-        {402, 254, 402, 302}, {354, 302, 402, 302},  // bottom-right
-        {98, 302, 146, 302},  {98, 254, 98, 302},    // bottom-left
+        {97, 97, 145, 97},    {97, 97, 97, 145},     // top-left
+        {355, 97, 403, 97},   {403, 97, 403, 145},   // top-right
+        {403, 255, 403, 303}, {355, 303, 403, 303},  // bottom-right
+        {97, 303, 145, 303},  {97, 255, 97, 303},    // bottom-left
     };
     EXPECT_EQ(std::vector<LineSeg>(lines.begin(), lines.begin() + 8), outermost);
-    // i = 0 last: on the selection inset by one pixel.
-    EXPECT_EQ(lines[24], (LineSeg{98, 101, 146, 101}));
-    EXPECT_EQ(lines[29], (LineSeg{354, 299, 402, 299}));
+    // i = 0 last: on the selection's lines.
+    EXPECT_EQ(lines[24], (LineSeg{97, 100, 145, 100}));
+    EXPECT_EQ(lines[29], (LineSeg{355, 300, 403, 300}));
     for (const LineSeg& s : lines) EXPECT_EQ(std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1), 48) << s;
 }
 

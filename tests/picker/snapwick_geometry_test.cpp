@@ -53,6 +53,28 @@ TEST(SnapwickGeometry, TheReplyIsEvenAndNeverLeavesTheDesktop) {
     EXPECT_TRUE(Same(whole, {0, 0, 1278, 798})) << "a whole odd desktop shrinks rather than leaves it";
 }
 
+// A picker that Windows scales (an unaware thread on a 1920 x 1080 screen at
+// 150 %: 1280 x 720 logical) replies in physical pixels, made even there.
+TEST(SnapwickGeometry, TheReplyIsInPhysicalPixels) {
+    const RECT logical = {0, 0, 1280, 720}, physical = {0, 0, 1920, 1080};
+    const ScreenSpace scaled(std::vector<MonitorSpace>{{physical, logical}});
+    const struct {
+        RECT selection;  // logical
+        RECT reply;
+        const char* what;
+    } cases[] = {
+        {{67, 67, 334, 200}, {101, 101, 501, 301}, "100.5 and 300 physical: made 400 x 200"},
+        {{0, 0, 1280, 720}, {0, 0, 1920, 1080}, "the whole desktop"},
+        {{1000, 500, 1280, 720}, {1500, 750, 1920, 1080}, "against the bottom-right corner"},
+    };
+    for (const auto& c : cases) {
+        const RECT reply = PhysicalReplyRect(WindowInsets(c.selection, logical), logical, physical, scaled);
+        EXPECT_TRUE(Same(reply, c.reply)) << c.what;
+    }
+    const RECT unscaled = PhysicalReplyRect(WindowInsets({200, 150, 1001, 451}, kDesktop), kDesktop, kDesktop, {});
+    EXPECT_TRUE(Same(unscaled, {200, 150, 1002, 452})) << "unscaled, as ReplyRect";
+}
+
 TEST(SnapwickGeometry, TheMagnifierJumpsToTheOtherSideNearTheRightAndBottomEdges) {
     const MagnifierPlace middle = PlaceMagnifierAt({400, 300}, kDesktopSize);
     EXPECT_TRUE(Same(middle.rect, {423, 323, 585, 485}));

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "common/monitor_list.h"
+#include "common/screen_space.h"
 #include "picker/layouts/snapwick_names.h"
 #include "picker/snapwick_main.h"
 #include "picker/snapwick_wnd.h"
@@ -70,6 +72,49 @@ TEST(SnapwickWindow, CoversTheDesktopWithEveryNamedControlOfItsLayout) {
     EXPECT_EQ(rc.right, GetSystemMetrics(SM_CXSCREEN));
     for (const LayoutName& entry : snapwick_names::kAll)
         EXPECT_NE(FindNamed<CControlUI>(*picker.window->GetPaintManager(), entry), nullptr) << Narrow(entry.name);
+}
+
+namespace {
+
+// The test screen as a thread that Windows scales to 150 % reads it.
+bool At150Percent(std::vector<MonitorAnswer>& answers) {
+    MonitorAnswer m;
+    m.monitor = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    m.primary = true;
+    m.physical = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    m.logical = {0, 0, m.physical.right * 2 / 3, m.physical.bottom * 2 / 3};
+    answers.push_back(m);
+    return true;
+}
+
+}  // namespace
+
+// On a display Windows scales for the picker, its window covers the desktop where
+// the thread places windows, the frozen desktop holds every physical pixel (not
+// the top-left two thirds), and a drag replies in physical pixels.
+TEST(SnapwickWindow, OnAScaledDisplayItFreezesEveryPhysicalPixelAndRepliesInThem) {
+    const MonitorSource before = SetMonitorSource(At150Percent);
+    {
+        PickerWindow picker;
+        SetMonitorSource(before);
+        ASSERT_NE(picker.hwnd, nullptr);
+        const RECT logical = {0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, GetSystemMetrics(SM_CYSCREEN) * 2 / 3};
+        RECT rc = {};
+        GetWindowRect(picker.hwnd, &rc);
+        EXPECT_TRUE(EqualRect(&rc, &logical)) << rc.right << "x" << rc.bottom;
+        const TImageInfo* frozen = picker.window->GetPaintManager()->GetImage(L"desktopimage");
+        ASSERT_NE(frozen, nullptr);
+        EXPECT_EQ(frozen->nX, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(frozen->nY, GetSystemMetrics(SM_CYSCREEN));
+        PostMessageW(picker.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(67, 67));
+        PostMessageW(picker.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(334, 200));
+        Pump(100);
+        const RECT reply = picker.window->ReplyArea();
+        const RECT expected = {101, 101, 501, 301};  // 100.5 and 300 physical: made 400 x 200
+        EXPECT_TRUE(EqualRect(&reply, &expected))
+            << reply.left << "," << reply.top << "," << reply.right << "," << reply.bottom;
+    }
+    SetCurrentScreenSpace(ScreenSpace());
 }
 
 TEST(SnapwickWindow, TheMaskDimsAllButTheSnappedWindowAndTheLensMagnifiesFourTimes) {
