@@ -11,8 +11,9 @@
 #   build/bin as D:. The capture devices (VistrelCapture.dll) are
 #   registered in it at every start, from the build.
 # - Uses the current display ($DISPLAY). Without one it starts a private Xvfb
-#   (1280x800) with xcompmgr and a PulseAudio null sink, and takes a screenshot
-#   every few seconds into build/run-shots/ (VISTREL_SHOTS moves it).
+#   (1280x800, or VISTREL_SCREEN, e.g. 1920x1080) with xcompmgr and a PulseAudio
+#   null sink, and takes a screenshot every few seconds into build/run-shots/
+#   (VISTREL_SHOTS moves it).
 # - VISTREL_DPI sets the display's scale in the prefix (LogPixels: 120, 144, 192; 96
 #   is 100 %); it stays in the kept prefix until set again.
 # Returns when Vistrel ends (close its window) or on Ctrl+C; stops only what it started.
@@ -85,7 +86,7 @@ export_wine_env
 private_display=
 if [ -z "${DISPLAY:-}" ]; then
   private_display=1
-  start_xvfb 1280x800
+  start_xvfb "${VISTREL_SCREEN:-1280x800}"
   start_pulse
   log "no display: Vistrel runs on a private Xvfb ($DISPLAY) with PulseAudio;"
   log "a screenshot every ${shot_every} s goes to $shots"
