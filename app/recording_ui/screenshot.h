@@ -15,6 +15,7 @@ ImageKind ImageKindOf(const std::wstring& format);
 std::wstring ScreenshotFileName(const std::wstring& folder, const std::wstring& format, const SYSTEMTIME& now);
 
 // Copies that rectangle of the screen (physical pixels, read per-monitor aware
-// whatever the thread's DPI awareness) into an image file of that kind. false (and logged) when the rectangle is empty
-// or the copy or the encoder fails; a file that was begun is removed then.
+// whatever the thread's DPI awareness) into an image file of that kind. false
+// (and logged) when the rectangle is empty or the copy or the encoder fails; a
+// file that was begun is removed then.
 bool SaveScreenArea(const RECT& area, const std::wstring& path, ImageKind kind);
