@@ -88,15 +88,21 @@ LRESULT CSelAreaWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
 }
 
 // The dashes stand at the region's screen place; they follow the frame's showing,
-// hiding and z-order.
+// hiding, minimising and z-order.
 void CSelAreaWnd::FollowFrame(const WINDOWPOS& pos) {
-    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER)) StackDashes();
+    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER) ||
+        IsFrameOnScreen() != m_bDashesShown)
+        StackDashes();
 }
 
-// Shown right above the frame while it shows, hidden with it.
+// Shown and not minimised (a minimised frame is still visible to Windows).
+bool CSelAreaWnd::IsFrameOnScreen() const { return IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd); }
+
+// Shown right above the frame while it is on the screen, hidden with it.
 void CSelAreaWnd::StackDashes() {
     if (!m_bDashesPlaced) return;
-    const bool shown = IsWindowVisible(m_hWnd) != FALSE;
+    const bool shown = IsFrameOnScreen();
+    m_bDashesShown = shown;
     for (DuiLib::CLayeredSurface& line : m_dashLines) {
         if (shown)
             line.ShowAbove(m_hWnd);
@@ -203,7 +209,7 @@ void CSelAreaWnd::SetBorderAnimation(bool on) {
 
 // Each paint draws the phase, then moves it on while the animation is on.
 void CSelAreaWnd::RepaintBorder() {
-    if (!m_pSelArea || !m_bDashesPlaced || !IsWindowVisible(m_hWnd)) return;
+    if (!m_pSelArea || !m_bDashesPlaced || !IsFrameOnScreen()) return;
     PaintDashes();
     if (m_pSelArea->IsAnimating()) g_selDashPhase = NextDashPhase(g_selDashPhase);
 }

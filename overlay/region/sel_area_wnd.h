@@ -5,7 +5,7 @@
 // mouse and hands both to OnSelMouse. Every change of the region is written to
 // g_rcSnapwick at once. The dashed border runs in four one-pixel windows over
 // the frame's sides (DuiLib::CLayeredSurface), which follow the frame's place,
-// visibility and z-order: a step of the marching dashes updates those alone, not
+// visibility (a minimised frame shows none) and z-order: a step of the marching dashes updates those alone, not
 // the screen-sized frame.
 //
 // Coordinates: the screen bounds, the region, the mouse points and the frame's
@@ -81,6 +81,7 @@ private:
     void PaintDashes();
     void FollowFrame(const WINDOWPOS& pos);
     void StackDashes();
+    bool IsFrameOnScreen() const;
     void UpdateDragButton(int handle, UINT message, POINT point, bool leftButtonDown);
     void UpdateSizeLabel(int handle, bool leftButtonDown);
 
@@ -95,4 +96,5 @@ private:
     RECT m_rcWindow = {0, 0, 0, 0};                      // the screen bounds in logical coordinates: the window's place
     std::array<DuiLib::CLayeredSurface, 4> m_dashLines;  // by DashSide
     bool m_bDashesPlaced = false;                        // from the frame's first paint on
+    bool m_bDashesShown = false;
 };

@@ -497,6 +497,15 @@ TEST_F(RegionFrame, DashesFollowTheFrame) {
     EXPECT_EQ(PaintedPhase(*frame_, false), phase) << "no steps while hidden";
     frame_->SetBorderAnimation(false);
 
+    // Minimised (as for the area picker, which freezes the desktop): no dashes of
+    // the old region left on the screen.
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    ::ShowWindow(hwnd, SW_MINIMIZE);
+    EXPECT_TRUE(each([](HWND line) { return !IsWindowVisible(line); })) << "hidden with the minimised frame";
+    ::ShowWindow(hwnd, SW_RESTORE);
+    EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "back with it";
+    ::ShowWindow(hwnd, SW_HIDE);
+
     ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "shown with the frame";
     EXPECT_TRUE(each(rightAbove));
