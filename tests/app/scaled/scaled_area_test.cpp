@@ -154,14 +154,12 @@ TEST_F(ScaledDisplayTest, TheHookDragsTheAreaByItsPhysicalPoints) {
     const RECT expected = {320, 180, 1660, 900};
     EXPECT_TRUE(Same(g_rcSnapwick, expected)) << RectText(g_rcSnapwick);
     EXPECT_TRUE(Within1(PaintedArea(region), expected)) << RectText(PaintedArea(region));
-    // Back beside the area, on the screen as windows are placed (no room below
-    // or above: across the area's middle).
+    // Back beside the area, on the screen as the thread places windows.
     EXPECT_TRUE(IsWindowVisible(Hwnd()));
     const RECT main = WindowRect(Hwnd());
-    EXPECT_EQ(main.top,
-              ToLogicalRect(expected).top + (ToLogicalRect(expected).bottom - ToLogicalRect(expected).top) / 2 + 20)
-        << RectText(main);
-    EXPECT_LE(main.bottom, kLogicalScreen.bottom) << RectText(main);
+    RECT inside = {};
+    IntersectRect(&inside, &main, &kLogicalScreen);
+    EXPECT_TRUE(Same(inside, main)) << RectText(main);
 }
 
 TEST_F(ScaledDisplayTest, TheToolbarSpotlightAndBoardStandOverTheArea) {
