@@ -6,7 +6,6 @@
 #include "app/recording_ui/toolbar_wnd.h"
 #include "app/vistrel_frame.h"
 #include "common/record_globals.h"
-#include "settings/hotkeys/hotkey_setting.h"
 #include "shell/custom_messages.h"
 
 namespace {
@@ -51,7 +50,6 @@ WPARAM HotkeyId(const HotkeyEntry& entry) {
 
 // The record hotkey during the countdown stops the recording that is being armed.
 void CVistrelFrame::OnHotkey(WPARAM id) {
-    if (CHotKeySetting::GetInstance()->IsRepeat(id)) return;  // a held key acts once
     const bool idle = !IsRecordingUnderWay();
     const bool running = g_recordeState != _StopState;
     for (const HotkeyEntry& entry : kHotkeys) {

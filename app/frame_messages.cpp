@@ -8,6 +8,7 @@
 #include "common/record_globals.h"
 #include "overlay/region/sel_area_wnd.h"
 #include "settings/dialog/record_setting_dlg.h"
+#include "settings/hotkeys/hotkey_setting.h"
 #include "settings/hotkeys/hotkey_tip_dlg.h"
 #include "shell/custom_messages.h"
 
@@ -82,7 +83,7 @@ LRESULT CVistrelFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             bHandled = true;
             return 0;
         case WM_HOTKEY:
-            OnHotkey(wParam);
+            if (!CHotKeySetting::GetInstance()->IsRepeat(wParam)) OnHotkey(wParam);  // a held key acts once
             bHandled = true;
             return 0;
         case WM_TIMER: OnTimer(wParam); return 0;

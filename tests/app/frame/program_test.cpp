@@ -459,3 +459,28 @@ TEST(CrashTest, ACrashWritesItsDumpAndGivesTheDesktopBack) {
         ExpectDumpAndDesktopBack(probes[i]);
     }
 }
+
+// Ended from the task manager (TerminateProcess: no crash filter, no clean end)
+// while the taskbar was hidden and a sizing cursor forced: the next start gives
+// both back, once.
+TEST(CrashTest, AKilledRunsDesktopChangesAreGivenBackAtTheNextStart) {
+    testing_support::TempDir probe;
+    CopyFolder(GetProgramFolderW() + L"probe\\", probe.path());
+    const auto calls = [&] {
+        return testing_support::SplitLines(testing_support::ReadFileBytes(probe.File(L"desktop_calls.txt")));
+    };
+    {
+        Program killed(probe.path(), L"app_crash_probe.exe", L"hang");
+        ASSERT_TRUE(killed.Started());
+        ASSERT_TRUE(ui_test::PumpUntil([&] { return calls().size() == 3; }, kStartWaitMs)) << "cursor and taskbar";
+    }  // killed here
+    const std::vector<std::string> left = {"replace", "replace", "taskbar 0"};
+    ASSERT_EQ(calls(), left) << "nothing given back by a killed process";
+
+    Program next(probe.path(), L"app_crash_probe.exe", L"start");
+    EXPECT_EQ(next.WaitForExit(), 0u) << "the start found what was left changed";
+    const std::vector<std::string> givenBack = {"replace", "replace", "taskbar 0", "reset", "taskbar 1"};
+    EXPECT_EQ(calls(), givenBack);
+    Program again(probe.path(), L"app_crash_probe.exe", L"start");
+    EXPECT_EQ(again.WaitForExit(), 4u) << "given back once: the record is cleared";
+}
