@@ -88,7 +88,7 @@ LRESULT CVistrelFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_TIMER: OnTimer(wParam); return 0;
         default:
-            if (HandleRecordingMessage(uMsg)) return 0;
+            if (HandleRecordingMessage(uMsg) || m_trayIcon.HandleTaskbarCreated(uMsg)) return 0;
             HandleWindowMessage(uMsg, wParam, lParam, result);
             return result;
     }

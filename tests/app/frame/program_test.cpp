@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -174,6 +175,16 @@ TEST_F(ProgramTest, StartsWithItsWindowLogAndTrayIconAndEndsCleanly) {
     EXPECT_EQ(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return TrayIconExists(window, 101); }, kStartWaitMs));
+    {
+        // Explorer restarting: the icons go, and the new taskbar sends "TaskbarCreated".
+        NOTIFYICONDATAW gone = {sizeof(gone)};
+        gone.hWnd = window;
+        gone.uID = 101;
+        ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+        ASSERT_FALSE(TrayIconExists(window, 101));
+        SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+        EXPECT_TRUE(TrayIconExists(window, 101)) << "the icon is added again";
+    }
 
     std::vector<std::wstring> logs = FilesIn(folder.File(L"logger\\"), L"log*.txt");
     ASSERT_EQ(logs.size(), 1u);
