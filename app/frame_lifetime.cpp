@@ -36,7 +36,7 @@ CVistrelFrame::CVistrelFrame() {
     // A second frame in the same process (tests) keeps the log that is open.
     OpenProgramLog();
     g_recordeState = _StopState;
-    SetCurrentDirectoryW(GetProgramFolderW().c_str());
+    SetCurrentDirectoryW(GetDataFolders().files.c_str());  // the lists are read and written there
     if (!EnumMonitorList(m_monitors, m_rcMonitorUnion))
         LogBoth("CVistrelFrame::CVistrelFrame", "EnumMonitorList error");
     SortByDisplayNumber(m_monitors);

@@ -1,11 +1,14 @@
 // The main window's message handling: the system menu while recording, the
 // custom-message hub and the frame's timers.
 #include "app/lists/file_lists.h"
+#include "app/record_tip_texts.h"
 #include "app/vistrel_frame.h"
 #include "areaprobe/areaprobe.h"
 #include "common/logger.h"
 #include "common/main_ini.h"
+#include "common/program_path.h"
 #include "common/record_globals.h"
+#include "common/text_convert.h"
 #include "overlay/region/sel_area_wnd.h"
 #include "settings/dialog/record_setting_dlg.h"
 #include "settings/hotkeys/hotkey_setting.h"
@@ -157,6 +160,20 @@ void CVistrelFrame::OnTimer(UINT_PTR id) {
 void CVistrelFrame::OnHotkeyTipTimer() {
     if (!IsWindowVisible(m_hWnd)) return;  // asked again once the window shows
     KillTimer(m_hWnd, kTimerHotkeyTip);
+    TellWhereFilesAreKept();
     if (ReadHotkeyNoshow()) return;
     if (ShowHotkeyConflictNotice(m_hWnd)) ShowSettingDialog(kHotkeySettingPage);
+}
+
+// Once, at the first start that keeps the files per user: the program's folder
+// cannot be written (C:\\Program Files for a user without rights), and the user
+// may look for the settings and logs there.
+void CVistrelFrame::TellWhereFilesAreKept() {
+    const DataFolders& folders = GetDataFolders();
+    if (!folders.perUser) return;
+    LogBoth("CVistrelFrame::TellWhereFilesAreKept", "[files]%s [logs]%s the program folder cannot be written",
+            WideToUtf8(folders.files).c_str(), WideToUtf8(folders.logs).c_str());
+    if (!folders.madeNow) return;
+    const std::wstring text = record_tips::FilesKeptPerUserTip(folders.files, folders.logs);
+    ShowRecordTip(text.c_str(), L"RecordTipDialog");
 }

@@ -89,6 +89,7 @@ bool CreateMainWindow(CVistrelFrame& frame) {
 }
 
 int VistrelMain(HINSTANCE instance, const char* commandLine) {
+    GetDataFolders();  // chosen once, before any file is read
     if (RestartIfElevationNeeded(GetSettingIniPath(), commandLine)) return kExitNormal;
     if (!ClaimSingleInstance()) return kExitOtherInstance;
     InstallCrashFilter();

@@ -219,7 +219,7 @@ public:
     // The device lists filled from source, the camera and sound controls set to
     // match. Called once by InitWindow with the system's devices.
     void InitDevices(CaptureDeviceSource& source);
-    // DirectShow capture filters (narrow names, ANSI code page) of one kind.
+    // DirectShow capture filters (UTF-8 names) of one kind, but hidden ones.
     void EnumDevice(std::vector<std::string>& list, bool audio, CaptureDeviceSource& source);
     // "默认" followed by the endpoint names of that direction.
     void GetAudioDevices(std::vector<std::wstring>& list, EndpointDirection direction, bool activeOnly,
@@ -416,6 +416,8 @@ private:
     void ShowDeviceErrorTip();
     // Why a recording did not start or ended by itself (frame_record_tips.cpp).
     void ShowRecordTip(const wchar_t* text, const wchar_t* windowName);
+    // Where the files are kept when not beside the program: logged, and told once.
+    void TellWhereFilesAreKept();
     void ShowStartFailureTip();
     void CheckWriteFailure();
     void EndForUnwritablePart();
@@ -566,7 +568,7 @@ private:
     std::vector<MonitorInfo> m_monitors;  // sorted by display number
     RECT m_rcMonitorUnion = {};
 
-    // Capture devices (narrow names as DirectShow spells them) and sound endpoints.
+    // Capture devices (UTF-8 names, as FFmpeg opens them) and sound endpoints.
     std::string m_screenCaptureRecorder;  // "screen-capture-recorder"
     std::string m_sysAudioCapturer;       // "virtual-audio-capturer"
     std::vector<std::string> m_vecVideo;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/logger.h"
+#include "common/program_path.h"
 
 CHotKeySetting* CHotKeySetting::instance_ = nullptr;
 
@@ -136,12 +137,7 @@ int CHotKeySetting::Init(HWND window) {
     return 0;
 }
 
-std::wstring CHotKeySetting::GetIniPath() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    return path.substr(0, path.rfind(L'\\') + 1) + L"record_hotkey.ini";
-}
+std::wstring CHotKeySetting::GetIniPath() { return GetAppFilePath(L"record_hotkey.ini"); }
 
 void CHotKeySetting::LoadIni(const std::wstring& path) {
     iniPath = path;
