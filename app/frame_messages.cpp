@@ -90,6 +90,10 @@ LRESULT CVistrelFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             bHandled = true;
             return 0;
         case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:  // the window's own scaling goes on in the default handling
+            OnDisplayChange();
+            return 0;
         default:
             if (HandleRecordingMessage(uMsg) || m_trayIcon.HandleTaskbarCreated(uMsg)) return 0;
             HandleWindowMessage(uMsg, wParam, lParam, result);

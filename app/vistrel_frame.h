@@ -18,6 +18,7 @@
 //   frame_area.cpp       the area menu, presets, exact size and monitor choice
 //   frame_region_edge.cpp  the mouse against the region's edges, forced cursors, top-most
 //   frame_utils.cpp      small utilities (taskbar, work area, folders, conversions)
+//   frame_display.cpp    a display change: the monitors read again
 //   frame_windows.cpp    the windows the frame owns and their slots
 // Whoever adds to the frame adds a file of its own (commands, lists, ...).
 //
@@ -310,6 +311,10 @@ public:
     bool FilesBeingFinished() const;
     const std::vector<MonitorInfo>& Monitors() const { return m_monitors; }
     const RECT& MonitorUnion() const { return m_rcMonitorUnion; }
+    // What full-screen mode records now: the chosen monitor, else the whole desktop.
+    RECT FullScreenArea() const { return FullScreenRect(); }
+    // WM_DISPLAYCHANGE, WM_DPICHANGED: the monitors and their union read again.
+    void OnDisplayChange();
     int MainAudioChoice() const { return m_nMainAudioSel; }
     SIZE CustomAreaSize() const { return {m_selAreaWidth, m_selAreaHeight}; }
     bool IsTrayIconShown() const { return m_trayIcon.IsVisible(); }
@@ -416,6 +421,7 @@ private:
     void ShowDeviceErrorTip();
     // Why a recording did not start or ended by itself (frame_record_tips.cpp).
     void ShowRecordTip(const wchar_t* text, const wchar_t* windowName);
+    void FollowChosenMonitor();
     // Where the files are kept when not beside the program: logged, and told once.
     void TellWhereFilesAreKept();
     void ShowStartFailureTip();
