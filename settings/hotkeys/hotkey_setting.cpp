@@ -187,9 +187,12 @@ bool CHotKeySetting::IsRepeat(WPARAM id) {
     for (int slot = 0; slot < kHotkeySlots; ++slot) {
         Registration& r = registered[slot];
         if (!r.on || ids[slot] < 0 || static_cast<WPARAM>(ids[slot]) != id) continue;
-        if (r.held) return true;
-        r.held = true;
-        if (!heldTimer) heldTimer = SetTimer(nullptr, 0, kHeldKeyPollMs, PollHeldKeys);
+        // A repeat comes while the key is down; a hotkey sent without the key (by
+        // another program, or one whose key is already up again) is never one.
+        const bool down = (GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000) != 0;
+        if (r.held && down) return true;
+        r.held = down;
+        if (down && !heldTimer) heldTimer = SetTimer(nullptr, 0, kHeldKeyPollMs, PollHeldKeys);
         return false;
     }
     return false;

@@ -376,5 +376,9 @@ TEST_F(HotkeyRegistry, AHeldKeyActsOnceAndAPressAfterItsReleaseActsAgain) {
         SendKey(c.vk, true);
         if (c.modifier) SendKey(c.modifier, true);
         EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 1) << "a new press acts";
+        // Sent without the key (as another program may post it): each acts.
+        PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
+        PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 2) << "no key held: no repeat";
     }
 }
