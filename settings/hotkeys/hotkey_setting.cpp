@@ -187,10 +187,13 @@ bool CHotKeySetting::IsRepeat(WPARAM id) {
     for (int slot = 0; slot < kHotkeySlots; ++slot) {
         Registration& r = registered[slot];
         if (!r.on || ids[slot] < 0 || static_cast<WPARAM>(ids[slot]) != id) continue;
-        // A repeat comes while the key is down; a hotkey sent without the key (by
-        // another program, or one whose key is already up again) is never one.
+        // A repeat comes while the key is held; a hotkey sent without the key (by
+        // another program, or one whose key is already up again) starts nothing held.
         const bool down = (GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000) != 0;
-        if (r.held && down) return true;
+        if (r.held) {
+            r.held = down;  // up now: the last of the held key's hotkeys, queued before it was let go
+            return true;
+        }
         r.held = down;
         if (down && !heldTimer) heldTimer = SetTimer(nullptr, 0, kHeldKeyPollMs, PollHeldKeys);
         return false;
