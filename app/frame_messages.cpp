@@ -86,7 +86,8 @@ LRESULT CVistrelFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             bHandled = true;
             return 0;
         case WM_HOTKEY:
-            if (!CHotKeySetting::GetInstance()->IsRepeat(wParam)) OnHotkey(wParam);  // a held key acts once
+            if (!CHotKeySetting::GetInstance()->IsRepeat(wParam, GetMessageTime()))
+                OnHotkey(wParam);  // a held key acts once
             bHandled = true;
             return 0;
         case WM_TIMER: OnTimer(wParam); return 0;

@@ -183,22 +183,30 @@ bool CHotKeySetting::IsRegisteredAs(const HotkeyEntry& entry) const {
     return r.on && r.fVirt == entry.fVirt && r.key == entry.key;
 }
 
-bool CHotKeySetting::IsRepeat(WPARAM id) {
+bool CHotKeySetting::IsRepeat(WPARAM id, DWORD messageTime) {
     for (int slot = 0; slot < kHotkeySlots; ++slot) {
         Registration& r = registered[slot];
         if (!r.on || ids[slot] < 0 || static_cast<WPARAM>(ids[slot]) != id) continue;
-        // A repeat comes while the key is held; a hotkey sent without the key (by
-        // another program, or one whose key is already up again) starts nothing held.
         const bool down = (GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000) != 0;
         if (r.held) {
-            r.held = down;  // up now: the last of the held key's hotkeys, queued before it was let go
-            return true;
+            if (down) return true;
+            LetGo(r);
         }
+        // Made before the key was seen let go: a repeat that waited in the queue.
+        if (r.releasedAt && static_cast<LONG>(messageTime - r.releasedAt) <= 0) return true;
+        // A press. One sent without the key (by another program, or whose key is
+        // already up again) leaves nothing held.
+        r.releasedAt = 0;
         r.held = down;
         if (down && !heldTimer) heldTimer = SetTimer(nullptr, 0, kHeldKeyPollMs, PollHeldKeys);
         return false;
     }
     return false;
+}
+
+void CHotKeySetting::LetGo(Registration& r) {
+    r.held = false;
+    r.releasedAt = GetTickCount();
 }
 
 // A held hotkey is let go once its key is up (the modifiers may stay down).
@@ -207,7 +215,7 @@ void CALLBACK CHotKeySetting::PollHeldKeys(HWND, UINT, UINT_PTR, DWORD) {
     if (!self) return;
     bool anyHeld = false;
     for (Registration& r : self->registered) {
-        if (r.held && !(GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000)) r.held = false;
+        if (r.held && !(GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000)) LetGo(r);
         anyHeld |= r.held;
     }
     if (!anyHeld) self->StopHeldTimer();

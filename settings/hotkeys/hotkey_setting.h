@@ -82,10 +82,12 @@ public:
     static std::wstring GetIniPath();
     const std::wstring& IniPath() const { return iniPath; }
 
-    // Whether a WM_HOTKEY of this id repeats one whose key has stayed down since
-    // (a held key sends its hotkey again where MOD_NOREPEAT was refused or is
-    // ignored); the first of a press is no repeat. Polls the held key until it is up.
-    bool IsRepeat(WPARAM id);
+    // Whether a WM_HOTKEY of this id, made at messageTime (GetMessageTime), repeats
+    // a press whose key was not let go since: a held key sends its hotkey again
+    // where MOD_NOREPEAT was refused or is ignored, and repeats made before the key
+    // was let go may still wait in the queue. The first of a press is no repeat.
+    // Polls a held key until it is up.
+    bool IsRepeat(WPARAM id, DWORD messageTime);
 
     // Whether the entry's key and modifiers are what its slot has registered now.
     bool IsRegisteredAs(const HotkeyEntry& entry) const;
@@ -111,8 +113,10 @@ private:
         uint8_t fVirt = 0;
         std::wstring key;
         UINT vk = 0;
-        bool held = false;  // its hotkey came and the key has not been let go since
+        bool held = false;     // its hotkey came and the key has not been let go since
+        DWORD releasedAt = 0;  // when the held key was seen let go; 0: no press to finish
     };
+    static void LetGo(Registration& r);
 
     static CHotKeySetting* instance_;
 

@@ -340,7 +340,7 @@ int ActedHotkeys(HWND window, WPARAM id) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_HOTKEY && msg.hwnd == window && msg.wParam == id) {
-                if (!CHotKeySetting::GetInstance()->IsRepeat(msg.wParam)) ++acted;
+                if (!CHotKeySetting::GetInstance()->IsRepeat(msg.wParam, msg.time)) ++acted;
                 quietSince = GetTickCount();
             }
             DispatchMessageW(&msg);
@@ -376,6 +376,17 @@ TEST_F(HotkeyRegistry, AHeldKeyActsOnceAndAPressAfterItsReleaseActsAgain) {
         SendKey(c.vk, true);
         if (c.modifier) SendKey(c.modifier, true);
         EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 1) << "a new press acts";
+        // Let go while its last repeats wait in the queue: they are still repeats.
+        if (c.modifier) SendKey(c.modifier, false);
+        for (int i = 0; i < 3; ++i) SendKey(c.vk, false);
+        MSG first = {};
+        const ULONGLONG bound = GetTickCount64() + 10000;
+        while (!PeekMessageW(&first, owner.hwnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE) && GetTickCount64() < bound) Sleep(5);
+        ASSERT_EQ(first.message, static_cast<UINT>(WM_HOTKEY));
+        EXPECT_FALSE(Registry().IsRepeat(first.wParam, first.time)) << "the press";
+        SendKey(c.vk, true);
+        if (c.modifier) SendKey(c.modifier, true);
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 0) << "the repeats queued before the key was let go";
         // Sent without the key (as another program may post it): each acts.
         PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
         PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
