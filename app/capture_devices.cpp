@@ -44,10 +44,14 @@ void LogEndpointError(HRESULT hr) {
 
 }  // namespace
 
+// The names Windows gives these devices in Chinese and in English.
 bool IsHiddenDeviceName(const std::wstring& name, bool render) {
-    for (const wchar_t* hidden : {L"立体声混音", L"线路输入"})
+    for (const wchar_t* hidden : {L"立体声混音", L"线路输入", L"Stereo Mix", L"Line In"})
         if (name.find(hidden) != std::wstring::npos) return true;
-    return render && name.find(L"耳机") != std::wstring::npos;
+    if (!render) return false;
+    for (const wchar_t* headphones : {L"耳机", L"Headphones"})
+        if (name.find(headphones) != std::wstring::npos) return true;
+    return false;
 }
 
 std::vector<std::wstring> SystemCaptureDevices::CaptureFilters(bool audio) {

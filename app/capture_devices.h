@@ -35,5 +35,5 @@ public:
 };
 
 // Names the lists never offer: the stereo mix and line inputs, and headphones
-// among the playback endpoints.
+// among the playback endpoints, named in Chinese or in English.
 bool IsHiddenDeviceName(const std::wstring& name, bool render);

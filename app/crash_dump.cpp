@@ -73,4 +73,4 @@ std::wstring LocalTimeStamp() {
     return stamp;
 }
 
-std::wstring CrashDumpPath() { return GetProgramFolderW() + LocalTimeStamp() + L".dmp"; }
+std::wstring CrashDumpPath() { return GetDataFolders().logs + LocalTimeStamp() + L".dmp"; }

@@ -1,6 +1,6 @@
 // What happens when the program crashes on any thread: the desktop is given back
-// (forced system cursors, a hidden taskbar), a minidump is written beside the
-// program, named by the local time ("yyyymmddhhmmss.dmp"), and the process ends.
+// (forced system cursors, a hidden taskbar), a minidump is written in the log
+// folder, named by the local time ("yyyymmddhhmmss.dmp"), and the process ends.
 #pragma once
 
 #include <windows.h>
@@ -21,5 +21,5 @@ void InstallCrashFilter();
 bool WriteMiniDumpFile(const std::wstring& path, EXCEPTION_POINTERS* exception);
 // The local time as "yyyymmddhhmmss".
 std::wstring LocalTimeStamp();
-// Program folder + LocalTimeStamp() + ".dmp".
+// The log folder (the program's, or per user: GetDataFolders) + LocalTimeStamp() + ".dmp".
 std::wstring CrashDumpPath();

@@ -98,7 +98,7 @@ bool CVistrelFrame::OpenCamera() {
     AddRecordSource(kSourceCamera);
     m_vistreler->InitCameraThread();
     ShowCameraWindow();
-    return m_vistreler->StartCameraVideo(WideToAnsi(m_cameraName));
+    return m_vistreler->StartCameraVideo(WideToUtf8(m_cameraName));
 }
 
 void CVistrelFrame::ToggleSoundMute(const SoundControls& sound, int32_t sourceBit) {

@@ -24,7 +24,7 @@ CContainerUI* FirstContainer(CContainerUI* parent) {
 
 std::vector<std::wstring> WideNames(const std::vector<std::string>& names) {
     std::vector<std::wstring> wide;
-    for (const std::string& name : names) wide.push_back(AnsiToWide(name));
+    for (const std::string& name : names) wide.push_back(Utf8ToWide(name));
     return wide;
 }
 

@@ -53,7 +53,7 @@ bool TakeMenuChoice(const TNotifyUI* msg, std::wstring& choice) {
 void CVistrelFrame::EnumDevice(std::vector<std::string>& list, bool audio, CaptureDeviceSource& source) {
     for (const std::wstring& name : source.CaptureFilters(audio)) {
         if (IsHiddenDeviceName(name, false)) continue;
-        list.push_back(WideToAnsi(name));
+        list.push_back(WideToUtf8(name));  // FFmpeg opens devices by UTF-8 names
         LogBoth("CVistrelFrame::EnumDevice", "[name]%s", WideToUtf8(name).c_str());
     }
 }
@@ -78,7 +78,7 @@ void CVistrelFrame::InitDevices(CaptureDeviceSource& source) {
     EnumDevice(m_vecVideo, false, source);
     for (const std::string& name : m_vecVideo)
         if (name.find(m_screenCaptureRecorder) == std::string::npos) m_vecCamera.push_back(name);
-    if (!m_vecCamera.empty()) m_cameraName = AnsiToWide(m_vecCamera.front());
+    if (!m_vecCamera.empty()) m_cameraName = Utf8ToWide(m_vecCamera.front());
     const bool hasCamera = !m_vecCamera.empty();
     if (m_pCamera) {
         m_pCamera->SetEnabled(hasCamera);

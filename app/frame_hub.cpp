@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/desktop_shell.h"
 #include "app/layouts/main_sel_menu_names.h"
 #include "app/lists/file_lists.h"
 #include "app/recording_ui/toolbar_wnd.h"
@@ -81,6 +82,7 @@ void CVistrelFrame::PickCustomArea() {
     start.lpVerb = L"open";
     start.lpFile = picker.c_str();
     start.nShow = SW_SHOWNORMAL;
+    GetDesktopShell().AllowNextForeground();  // started by a hotkey, the picker must get the keyboard
     if (!ShellExecuteExW(&start)) {
         LogBoth("CVistrelFrame::PickCustomArea", "[ShellExecuteExW]%lu Snapwick.exe could not be started error",
                 GetLastError());

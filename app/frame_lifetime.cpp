@@ -1,7 +1,5 @@
 // Construction, destruction and the destroy path of the main window.
-#include <algorithm>
-#include <cwchar>
-
+#include "app/display_change.h"
 #include "app/lists/file_lists.h"
 #include "app/progress/progress_thread.h"
 #include "app/recording_ui/countdown_wnd.h"
@@ -16,30 +14,12 @@
 #include "overlay/region/sel_area_wnd.h"
 #include "settings/hotkeys/hotkey_setting.h"
 
-namespace {
-
-// The number in a monitor's name "显示器 n"; 0 for any other name.
-long MonitorNumber(const MonitorInfo& monitor) {
-    static const std::wstring prefix = L"显示器 ";
-    if (monitor.name.find(prefix) == std::wstring::npos || monitor.name.size() < prefix.size()) return 0;
-    return std::wcstol(monitor.name.c_str() + prefix.size(), nullptr, 10);
-}
-
-void SortByDisplayNumber(std::vector<MonitorInfo>& monitors) {
-    std::stable_sort(monitors.begin(), monitors.end(),
-                     [](const MonitorInfo& a, const MonitorInfo& b) { return MonitorNumber(a) < MonitorNumber(b); });
-}
-
-}  // namespace
-
 CVistrelFrame::CVistrelFrame() {
     // A second frame in the same process (tests) keeps the log that is open.
     OpenProgramLog();
     g_recordeState = _StopState;
-    SetCurrentDirectoryW(GetProgramFolderW().c_str());
-    if (!EnumMonitorList(m_monitors, m_rcMonitorUnion))
-        LogBoth("CVistrelFrame::CVistrelFrame", "EnumMonitorList error");
-    SortByDisplayNumber(m_monitors);
+    SetCurrentDirectoryW(GetDataFolders().files.c_str());  // the lists are read and written there
+    if (!ReadMonitors(m_monitors, m_rcMonitorUnion)) LogBoth("CVistrelFrame::CVistrelFrame", "EnumMonitorList error");
 }
 
 CVistrelFrame::~CVistrelFrame() {

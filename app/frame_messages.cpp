@@ -1,13 +1,17 @@
 // The main window's message handling: the system menu while recording, the
 // custom-message hub and the frame's timers.
 #include "app/lists/file_lists.h"
+#include "app/record_tip_texts.h"
 #include "app/vistrel_frame.h"
 #include "areaprobe/areaprobe.h"
 #include "common/logger.h"
 #include "common/main_ini.h"
+#include "common/program_path.h"
 #include "common/record_globals.h"
+#include "common/text_convert.h"
 #include "overlay/region/sel_area_wnd.h"
 #include "settings/dialog/record_setting_dlg.h"
+#include "settings/hotkeys/hotkey_setting.h"
 #include "settings/hotkeys/hotkey_tip_dlg.h"
 #include "shell/custom_messages.h"
 
@@ -82,12 +86,17 @@ LRESULT CVistrelFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             bHandled = true;
             return 0;
         case WM_HOTKEY:
-            OnHotkey(wParam);
+            if (!CHotKeySetting::GetInstance()->IsRepeat(wParam, GetMessageTime()))
+                OnHotkey(wParam);  // a held key acts once
             bHandled = true;
             return 0;
         case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:  // the window's own scaling goes on in the default handling
+            OnDisplayChange();
+            return 0;
         default:
-            if (HandleRecordingMessage(uMsg)) return 0;
+            if (HandleRecordingMessage(uMsg) || m_trayIcon.HandleTaskbarCreated(uMsg)) return 0;
             HandleWindowMessage(uMsg, wParam, lParam, result);
             return result;
     }
@@ -156,6 +165,20 @@ void CVistrelFrame::OnTimer(UINT_PTR id) {
 void CVistrelFrame::OnHotkeyTipTimer() {
     if (!IsWindowVisible(m_hWnd)) return;  // asked again once the window shows
     KillTimer(m_hWnd, kTimerHotkeyTip);
+    TellWhereFilesAreKept();
     if (ReadHotkeyNoshow()) return;
     if (ShowHotkeyConflictNotice(m_hWnd)) ShowSettingDialog(kHotkeySettingPage);
+}
+
+// Once, at the first start that keeps the files per user: the program's folder
+// cannot be written (C:\\Program Files for a user without rights), and the user
+// may look for the settings and logs there.
+void CVistrelFrame::TellWhereFilesAreKept() {
+    const DataFolders& folders = GetDataFolders();
+    if (!folders.perUser) return;
+    LogBoth("CVistrelFrame::TellWhereFilesAreKept", "[files]%s [logs]%s the program folder cannot be written",
+            WideToUtf8(folders.files).c_str(), WideToUtf8(folders.logs).c_str());
+    if (!folders.madeNow) return;
+    const std::wstring text = record_tips::FilesKeptPerUserTip(folders.files, folders.logs);
+    ShowRecordTip(text.c_str(), L"RecordTipDialog");
 }

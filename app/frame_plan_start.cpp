@@ -165,7 +165,7 @@ void CVistrelFrame::ApplyPlanSound(const RecordRequest& request) {
 void CVistrelFrame::ApplyPlanCamera(const RecordRequest& request) {
     const std::wstring& camera = request.camera_input;
     if (camera.empty() || camera == L"无" || IsRecordSourceOn(kSourceCamera)) return;
-    const std::string wanted = WideToAnsi(camera);
+    const std::string wanted = WideToUtf8(camera);
     bool known = false;
     for (const std::string& name : m_vecCamera) known = known || name == wanted;
     if (!known) {

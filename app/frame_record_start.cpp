@@ -126,7 +126,7 @@ bool CVistrelFrame::SoundOnlyDevicesMissing() const {
 }
 
 // [Audio] MicVolume when stored ("默认": the default microphone), else the one
-// chosen in the microphone menu, else the default one; narrow for the recorder.
+// chosen in the microphone menu, else the default one; UTF-8 for the recorder.
 std::string CVistrelFrame::MicrophoneName() const {
     const bool hasMicrophones = vec_mic_devices_.size() > 1;
     std::wstring name = ReadMicVolumeDevice(L"");
@@ -135,7 +135,7 @@ std::string CVistrelFrame::MicrophoneName() const {
     } else if (hasMicrophones) {
         name = !m_strMicSel.empty() && m_strMicSel != kDefaultDeviceName ? m_strMicSel : m_defaultMicName;
     }
-    return WideToAnsi(name);
+    return WideToUtf8(name);
 }
 
 bool CVistrelFrame::InitRecord() {

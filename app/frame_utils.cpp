@@ -28,7 +28,7 @@ RECT CVistrelFrame::GetWorkAreaInset() const {
 }
 
 std::string CVistrelFrame::GetModuleFolder(bool trailingBackslash) const {
-    std::string folder = GetProgramFolderA();
+    std::string folder = GetProgramFolderUtf8();
     if (!trailingBackslash && !folder.empty()) folder.pop_back();
     return folder;
 }

@@ -2,6 +2,8 @@
 // itself because its file takes no more, loses its picture, or cannot be listed.
 #pragma once
 
+#include <string>
+
 #include "engine/writer_failure.h"
 
 namespace record_tips {
@@ -10,6 +12,11 @@ constexpr wchar_t kNoScreenDevice[] = L"未找到录屏设备，请按说明文�
 constexpr wchar_t kNoSoundDevice[] = L"未找到声音设备，无法录制声音";
 constexpr wchar_t kDeviceOpenFailed[] = L"录制设备打开失败，无法开始录制";
 constexpr wchar_t kListNotWritable[] = L"录制列表无法保存，录制文件仍在输出文件夹中";
+// The program's folder cannot be written: where the files are kept instead.
+inline std::wstring FilesKeptPerUserTip(const std::wstring& files, const std::wstring& logs) {
+    return L"程序的文件夹无法写入，设置、列表和任务保存在：\n" + files + L"\n日志保存在：" + logs;
+}
+constexpr wchar_t kScreenChangedWhileRecording[] = L"屏幕已改变：这段录制保持原来的画面大小，\n下一次录制使用新的屏幕";
 constexpr wchar_t kPictureSizeChanged[] = L"录屏画面的大小已改变，此后的画面无法录制，请停止后重新开始录制";
 
 // The output file could not be made.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/crash_dump.h"
+#include "app/desktop_shell.h"
 #include "app/elevation.h"
 #include "app/single_instance.h"
 #include "app/vistrel_frame.h"
@@ -40,9 +41,13 @@ void WatchSlowMessages() {
 }
 
 // Steps 8 to 10: the window, the loop, and everything released in order.
-int RunMainWindow() {
+// leftChanges: what the last run left changed on the desktop and was given back.
+int RunMainWindow(DWORD leftChanges) {
     auto* frame = new (std::nothrow) CVistrelFrame();
     if (!frame) return kExitStartFailed;
+    if (leftChanges)
+        LogBoth("VistrelMain", "[changes]%lu left by a run that did not end cleanly: given back",
+                static_cast<unsigned long>(leftChanges));
     if (!CreateMainWindow(*frame)) {
         LogBoth("VistrelMain", "the main window could not be created error");
         delete frame;
@@ -84,15 +89,17 @@ bool CreateMainWindow(CVistrelFrame& frame) {
 }
 
 int VistrelMain(HINSTANCE instance, const char* commandLine) {
+    GetDataFolders();  // chosen once, before any file is read
     if (RestartIfElevationNeeded(GetSettingIniPath(), commandLine)) return kExitNormal;
     if (!ClaimSingleInstance()) return kExitOtherInstance;
     InstallCrashFilter();
+    const DWORD leftChanges = GiveBackLeftDesktopChanges();
     if (FAILED(CoInitialize(nullptr))) return kExitStartFailed;
     OleInitialize(nullptr);
     CPaintManagerUI::SetInstance(instance);
     if (!SetupSkin()) LogBoth("VistrelMain", "the skin resource %u could not be loaded error", kSkinResourceId);
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
-    int code = RunMainWindow();
+    int code = RunMainWindow(leftChanges);
     CResourceManager::GetInstance()->Release();
     OleUninitialize();
     CoUninitialize();

@@ -19,7 +19,7 @@ constexpr int kExitStartFailed = 2;
 
 int VistrelMain(HINSTANCE instance, const char* commandLine);
 
-// "setting_record.ini" beside the program.
+// "setting_record.ini" where the program keeps its files (GetAppFilePath).
 std::wstring GetSettingIniPath();
 // Points the UI library at the skin ZIP (resource 143 of the resource module) and
 // its layout ids ("res.xml"). false when the resource is missing or unusable.

@@ -18,6 +18,7 @@
 //   frame_area.cpp       the area menu, presets, exact size and monitor choice
 //   frame_region_edge.cpp  the mouse against the region's edges, forced cursors, top-most
 //   frame_utils.cpp      small utilities (taskbar, work area, folders, conversions)
+//   frame_display.cpp    a display change: the monitors read again
 //   frame_windows.cpp    the windows the frame owns and their slots
 // Whoever adds to the frame adds a file of its own (commands, lists, ...).
 //
@@ -220,7 +221,7 @@ public:
     // The device lists filled from source, the camera and sound controls set to
     // match. Called once by InitWindow with the system's devices.
     void InitDevices(CaptureDeviceSource& source);
-    // DirectShow capture filters (narrow names, ANSI code page) of one kind.
+    // DirectShow capture filters (UTF-8 names) of one kind, but hidden ones.
     void EnumDevice(std::vector<std::string>& list, bool audio, CaptureDeviceSource& source);
     // "默认" followed by the endpoint names of that direction.
     void GetAudioDevices(std::vector<std::wstring>& list, EndpointDirection direction, bool activeOnly,
@@ -316,6 +317,10 @@ public:
     bool FilesBeingFinished() const;
     const std::vector<MonitorInfo>& Monitors() const { return m_monitors; }
     const RECT& MonitorUnion() const { return m_rcMonitorUnion; }
+    // What full-screen mode records now: the chosen monitor, else the whole desktop.
+    RECT FullScreenArea() const { return FullScreenRect(); }
+    // WM_DISPLAYCHANGE, WM_DPICHANGED: the monitors and their union read again.
+    void OnDisplayChange();
     int MainAudioChoice() const { return m_nMainAudioSel; }
     SIZE CustomAreaSize() const { return {m_selAreaWidth, m_selAreaHeight}; }
     bool IsTrayIconShown() const { return m_trayIcon.IsVisible(); }
@@ -422,6 +427,9 @@ private:
     void ShowDeviceErrorTip();
     // Why a recording did not start or ended by itself (frame_record_tips.cpp).
     void ShowRecordTip(const wchar_t* text, const wchar_t* windowName);
+    void FollowChosenMonitor();
+    // Where the files are kept when not beside the program: logged, and told once.
+    void TellWhereFilesAreKept();
     void ShowStartFailureTip();
     void CheckWriteFailure();
     void EndForUnwritablePart();
@@ -575,7 +583,7 @@ private:
     std::vector<MonitorInfo> m_monitors;  // sorted by display number; physical pixels
     RECT m_rcMonitorUnion = {};           // physical pixels, as g_rcSnapwick
 
-    // Capture devices (narrow names as DirectShow spells them) and sound endpoints.
+    // Capture devices (UTF-8 names, as FFmpeg opens them) and sound endpoints.
     std::string m_screenCaptureRecorder;  // "screen-capture-recorder"
     std::string m_sysAudioCapturer;       // "virtual-audio-capturer"
     std::vector<std::string> m_vecVideo;

@@ -22,7 +22,8 @@ bool CLogger::Open(const char* path) {
     if (file_) return false;
     std::string copy(path ? path : "");
     if (copy.size() > kMaxPath) copy.resize(kMaxPath);
-    file_ = _fsopen(copy.c_str(), "a", _SH_DENYNO);
+    // Wide: the folder may hold names outside the system's ANSI code page.
+    file_ = _wfsopen(Utf8ToWide(copy).c_str(), L"a", _SH_DENYNO);
     if (!file_) {
         path_.clear();
         return false;
@@ -113,14 +114,14 @@ void LogFile(const char* where, const char* fmt, ...) {
 }
 
 std::string MakeLogFilePath() {
-    std::string folder = GetProgramFolderA() + "logger";
-    CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
+    const std::wstring folder = GetDataFolders().logs + L"logger";
+    CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is fine
     SYSTEMTIME t;
     GetLocalTime(&t);
     char name[64];
     snprintf(name, sizeof name, "\\log%4d%02d%02d%02d%02d%02d.txt", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
              t.wSecond);
-    return folder + name;
+    return WideToUtf8(folder) + name;
 }
 
 bool OpenProgramLog() {

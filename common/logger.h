@@ -16,13 +16,13 @@ public:
     CLogger(const CLogger&) = delete;
     CLogger& operator=(const CLogger&) = delete;
 
-    // false when a file is already open or the file cannot be opened.
+    // path in UTF-8. false when a file is already open or the file cannot be opened.
     bool Open(const char* path);
     void Close();
     bool IsOpen() const;
     // Writes "<time> <text>\n" and flushes; nothing while closed. Always 1.
     int Write(const char* text);
-    std::string Path() const;
+    std::string Path() const;  // UTF-8
 
 private:
     mutable std::mutex lock_;  // each line reaches the file whole
@@ -40,8 +40,9 @@ void LogBoth(const char* where, const char* fmt, ...) __attribute__((format(prin
 void LogConsole(const char* where, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void LogFile(const char* where, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// The log file's path for a start at the current local time:
-// <program folder>logger\log<yyyymmddhhmmss>.txt; creates the folder "logger".
+// The log file's path (UTF-8) for a start at the current local time:
+// <log folder>logger\log<yyyymmddhhmmss>.txt, the log folder being the program's
+// or the per-user one (GetDataFolders); creates the folder "logger".
 std::string MakeLogFilePath();
 // Opens g_logger at MakeLogFilePath() and writes its first line "初始化日志".
 bool OpenProgramLog();

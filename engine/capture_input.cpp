@@ -22,7 +22,7 @@ int64_t ScreenQueueBytes(int width, int height) {
     return bytes < kFfmpegQueueBytes ? kFfmpegQueueBytes : (bytes > kMaxQueueBytes ? kMaxQueueBytes : bytes);
 }
 
-int OpenCaptureDevice(DeviceKind kind, const std::string& ansiName, AVFormatContext** ic, const char* where,
+int OpenCaptureDevice(DeviceKind kind, const std::string& utf8Name, AVFormatContext** ic, const char* where,
                       int64_t queueBytes) {
     static std::once_flag devicesRegistered;
     std::call_once(devicesRegistered, [] {
@@ -35,7 +35,7 @@ int OpenCaptureDevice(DeviceKind kind, const std::string& ansiName, AVFormatCont
         LogBoth(where, "av_find_input_format(dshow) error");
         return AVERROR_DEMUXER_NOT_FOUND;
     }
-    const std::string url = (kind == DeviceKind::kVideo ? "video=" : "audio=") + AnsiToUtf8(ansiName);
+    const std::string url = (kind == DeviceKind::kVideo ? "video=" : "audio=") + utf8Name;
     LogBoth(where, "[url_utf8]%s", url.c_str());
     AVDictionary* options = nullptr;
     if (queueBytes > 0) av_dict_set_int(&options, "rtbufsize", queueBytes, 0);

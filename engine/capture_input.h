@@ -8,14 +8,14 @@
 
 enum class DeviceKind { kVideo, kAudio };
 
-// Opens "video=<name>" or "audio=<name>" (the name in the system's ANSI code page, as
-// the device lists spell it; FFmpeg gets UTF-8) asking for no format, so the device
+// Opens "video=<name>" or "audio=<name>" (the name in UTF-8, as FFmpeg reads it and
+// the device lists hold it, whatever the system's ANSI code page) asking for no format, so the device
 // delivers its own default, and reads the stream information. queueBytes, when
 // positive, is how much FFmpeg may hold of what the device delivered and was not
 // read yet; reads from it do not block (AVERROR(EAGAIN) while nothing is queued).
 // Returns 0 with *ic set, or FFmpeg's error with *ic null; a device that
 // fails to open leaves its error in g_lastDeviceOpenError.
-int OpenCaptureDevice(DeviceKind kind, const std::string& ansiName, AVFormatContext** ic, const char* where,
+int OpenCaptureDevice(DeviceKind kind, const std::string& utf8Name, AVFormatContext** ic, const char* where,
                       int64_t queueBytes = 0);
 
 // FFmpeg's own queue (3 MB) is smaller than one picture of a large screen: a picture

@@ -58,7 +58,7 @@ public:
     using FinishedNotice = std::function<void(const FinishedFile&, bool last)>;
     void SetFinishedNotice(FinishedNotice notice) { m_finishedNotice = std::move(notice); }
 
-    // Opens the used devices (names in the system's ANSI code page) and the first output
+    // Opens the used devices (names in UTF-8) and the first output
     // file. false when any of them fails: nothing stays open and the next attempt
     // starts as this one did.
     bool init(const std::string& videoDevName, bool useVideo, const std::string& audioSysName, bool useSysAudio,

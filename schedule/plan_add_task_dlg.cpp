@@ -135,7 +135,7 @@ void PlanAddTaskDlg::FillControls() {
         custom->OnNotify += MakeDelegate(this, &PlanAddTaskDlg::OnAreaItemNotify);
     FillCombo(m_pComboAudio, kSoundOptions, t.AudioInput);
     std::vector<std::wstring> cameras = {L"无"};
-    for (const std::string& name : m_cameras) cameras.push_back(AnsiToWide(name));
+    for (const std::string& name : m_cameras) cameras.push_back(Utf8ToWide(name));
     FillCombo(m_pComboCamera, cameras, IndexOf(cameras, t.Webcam));
     FillCombo(m_pComboComplete, kCompletionOptions, IndexOf(kCompletionOptions, t.CompletedAction));
     const bool once = !t.Repeats();

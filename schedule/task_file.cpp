@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "common/logger.h"
+#include "common/program_path.h"
 #include "common/text_convert.h"
 #include "schedule/date_time_text.h"
 
@@ -207,13 +208,7 @@ void HoldInRanges(TaskInfo& t) {
 
 }  // namespace
 
-std::wstring DefaultTaskFilePath() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    path.erase(path.find_last_of(L'\\') + 1);
-    return path + L"PlanTasks.xml";
-}
+std::wstring DefaultTaskFilePath() { return GetAppFilePath(L"PlanTasks.xml"); }
 
 bool AddTaskToFile(const std::wstring& path, const TaskInfo& task) {
     XMLDocument doc;

@@ -14,7 +14,7 @@ namespace tinyxml2 {
 class XMLElement;
 }
 
-// "PlanTasks.xml" beside the running program.
+// "PlanTasks.xml" where the program keeps its files (GetAppFilePath).
 std::wstring DefaultTaskFilePath();
 
 // Appends the task; a missing, empty or rootless file is started afresh.

@@ -70,6 +70,21 @@ static BYTE* AllocFormat(AM_MEDIA_TYPE& type, ULONG size) {
 
 static LONG Rgb32ImageSize(int width, int height) { return LONG(width) * height * 4; }
 
+double Rgb32BitsPerSecond(int width, int height, REFERENCE_TIME interval) {
+    if (interval <= 0) return 0;
+    return double(Rgb32ImageSize(width, height)) * 8 * 10000000.0 / double(interval);
+}
+
+DWORD ClampToDword(double value) {
+    if (!(value > 0)) return 0;  // also NaN
+    return value >= double(MAXDWORD) ? MAXDWORD : DWORD(value);
+}
+
+LONG ClampToLong(double value) {
+    if (!(value > 0)) return 0;
+    return value >= double(MAXLONG) ? MAXLONG : LONG(value);
+}
+
 bool MakeRgb32VideoType(int width, int height, REFERENCE_TIME interval, AM_MEDIA_TYPE& type) {
     auto* info = reinterpret_cast<VIDEOINFOHEADER*>(AllocFormat(type, sizeof(VIDEOINFOHEADER)));
     if (!info) return false;
@@ -80,7 +95,7 @@ bool MakeRgb32VideoType(int width, int height, REFERENCE_TIME interval, AM_MEDIA
     type.bTemporalCompression = FALSE;
     type.lSampleSize = ULONG(Rgb32ImageSize(width, height));
     info->AvgTimePerFrame = interval;
-    info->dwBitRate = DWORD(double(type.lSampleSize) * 8 * 10000000.0 / double(interval));
+    info->dwBitRate = ClampToDword(Rgb32BitsPerSecond(width, height, interval));
     BITMAPINFOHEADER& bmi = info->bmiHeader;
     bmi.biSize = sizeof(BITMAPINFOHEADER);
     bmi.biWidth = width;
@@ -100,8 +115,7 @@ void FillRgb32VideoCaps(int width, int height, REFERENCE_TIME interval, VIDEO_ST
     caps.CropGranularityX = caps.CropGranularityY = 1;
     caps.OutputGranularityX = caps.OutputGranularityY = 1;
     caps.MinFrameInterval = caps.MaxFrameInterval = interval;
-    LONG bits = LONG(double(Rgb32ImageSize(width, height)) * 8 * 10000000.0 / double(interval));
-    caps.MinBitsPerSecond = caps.MaxBitsPerSecond = bits;
+    caps.MinBitsPerSecond = caps.MaxBitsPerSecond = ClampToLong(Rgb32BitsPerSecond(width, height, interval));
 }
 
 const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE& type) {

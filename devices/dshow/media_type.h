@@ -18,6 +18,13 @@ bool SameMediaType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b);
 // Whether `full` fits a partly given type: GUID_NULL fields match anything.
 bool MatchesPartialType(const AM_MEDIA_TYPE& full, const AM_MEDIA_TYPE& partial);
 
+// The bit rate of uncompressed 32-bit frames of width x height every `interval`
+// (0 for no interval), and its clamp into the type records' fields: large screens
+// pass both DWORD's and LONG's range (3840x2160 at 25 fps is 6.6e9 bit/s).
+double Rgb32BitsPerSecond(int width, int height, REFERENCE_TIME interval);
+DWORD ClampToDword(double value);
+LONG ClampToLong(double value);
+
 // Uncompressed bottom-up 32-bit RGB frames of width x height every `interval`.
 bool MakeRgb32VideoType(int width, int height, REFERENCE_TIME interval, AM_MEDIA_TYPE& type);
 void FillRgb32VideoCaps(int width, int height, REFERENCE_TIME interval, VIDEO_STREAM_CONFIG_CAPS& caps);

@@ -40,7 +40,7 @@ const HotkeyRow* RowOf(const std::wstring& entryName) {
 void RecordSettingDlg::InitHotkeyRows() {
     int index = 0;
     for (wchar_t c = L'A'; c <= L'Z'; ++c) m_keyIndex[std::wstring(1, c)] = index++;
-    for (int f = 1; f <= 12; ++f) m_keyIndex[L"F" + std::to_wstring(f)] = index++;
+    for (int f = 1; f <= kLastHotkeyFunctionKey; ++f) m_keyIndex[L"F" + std::to_wstring(f)] = index++;
     m_keyIndex[kNoHotkeyText] = index;
     for (const HotkeyRow& r : kRows) m_pHotkeyRows[r.slot] = FindNamed<HotkeyLabel>(m_PaintManager, *r.row);
     RefillHotkeyRows(CHotKeySetting::GetInstance()->GetHotkeyList());

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/logger.h"
+#include "common/program_path.h"
 
 CHotKeySetting* CHotKeySetting::instance_ = nullptr;
 
@@ -31,6 +32,10 @@ const HotkeyDefault kDefaults[] = {
 };
 
 constexpr DWORD kTakenByAnother = 1409;  // ERROR_HOTKEY_ALREADY_REGISTERED
+constexpr UINT kNoRepeat = 0x4000;       // MOD_NOREPEAT: Windows 7 and later
+constexpr UINT kHeldKeyPollMs = 30;      // well under the keyboard's repeat delay (250 ms at least)
+
+HotkeyRegistrar g_registrar = RegisterHotKey;
 
 std::wstring ReadString(const std::wstring& path, const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
     wchar_t text[260] = {};
@@ -79,7 +84,18 @@ UINT HotkeyVirtualKey(const std::wstring& key) {
         if (key[i] < L'0' || key[i] > L'9') return 0;
         number = number * 10 + (key[i] - L'0');
     }
-    return number >= 1 && number <= 12 && key[1] != L'0' ? VK_F1 + number - 1 : 0;
+    // F12 is reserved for the debugger: Windows refuses it to RegisterHotKey.
+    return number >= 1 && number <= kLastHotkeyFunctionKey && key[1] != L'0' ? VK_F1 + number - 1 : 0;
+}
+
+void SetHotkeyRegistrar(HotkeyRegistrar registrar) { g_registrar = registrar ? registrar : RegisterHotKey; }
+
+// A held key must act once: Windows repeats the hotkey after the keyboard's repeat
+// delay unless it has MOD_NOREPEAT, which Windows before 7 refuses.
+bool RegisterHotkeyOnce(HWND owner, int id, UINT modifiers, UINT vk) {
+    if (g_registrar(owner, id, modifiers | kNoRepeat, vk)) return true;
+    if (GetLastError() != ERROR_INVALID_PARAMETER) return false;
+    return g_registrar(owner, id, modifiers, vk) != FALSE;
 }
 
 CHotKeySetting* CHotKeySetting::GetInstance() {
@@ -98,11 +114,14 @@ CHotKeySetting::CHotKeySetting() {
     BuildKeyMap();
 }
 
-CHotKeySetting::~CHotKeySetting() { UnregisterAll(); }
+CHotKeySetting::~CHotKeySetting() {
+    UnregisterAll();
+    StopHeldTimer();
+}
 
 void CHotKeySetting::BuildKeyMap() {
     for (wchar_t c = L'A'; c <= L'Z'; ++c) keyMap[std::wstring(1, c)] = c;
-    for (int f = 1; f <= 12; ++f) keyMap[L"F" + std::to_wstring(f)] = VK_F1 + f - 1;
+    for (int f = 1; f <= kLastHotkeyFunctionKey; ++f) keyMap[L"F" + std::to_wstring(f)] = VK_F1 + f - 1;
     keyMap[kNoHotkeyText] = -1;
 }
 
@@ -118,12 +137,7 @@ int CHotKeySetting::Init(HWND window) {
     return 0;
 }
 
-std::wstring CHotKeySetting::GetIniPath() {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    return path.substr(0, path.rfind(L'\\') + 1) + L"record_hotkey.ini";
-}
+std::wstring CHotKeySetting::GetIniPath() { return GetAppFilePath(L"record_hotkey.ini"); }
 
 void CHotKeySetting::LoadIni(const std::wstring& path) {
     iniPath = path;
@@ -169,6 +183,49 @@ bool CHotKeySetting::IsRegisteredAs(const HotkeyEntry& entry) const {
     return r.on && r.fVirt == entry.fVirt && r.key == entry.key;
 }
 
+bool CHotKeySetting::IsRepeat(WPARAM id, DWORD messageTime) {
+    for (int slot = 0; slot < kHotkeySlots; ++slot) {
+        Registration& r = registered[slot];
+        if (!r.on || ids[slot] < 0 || static_cast<WPARAM>(ids[slot]) != id) continue;
+        const bool down = (GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000) != 0;
+        if (r.held) {
+            if (down) return true;
+            LetGo(r);
+        }
+        // Made before the key was seen let go: a repeat that waited in the queue.
+        if (r.releasedAt && static_cast<LONG>(messageTime - r.releasedAt) <= 0) return true;
+        // A press. One sent without the key (by another program, or whose key is
+        // already up again) leaves nothing held.
+        r.releasedAt = 0;
+        r.held = down;
+        if (down && !heldTimer) heldTimer = SetTimer(nullptr, 0, kHeldKeyPollMs, PollHeldKeys);
+        return false;
+    }
+    return false;
+}
+
+void CHotKeySetting::LetGo(Registration& r) {
+    r.held = false;
+    r.releasedAt = GetTickCount();
+}
+
+// A held hotkey is let go once its key is up (the modifiers may stay down).
+void CALLBACK CHotKeySetting::PollHeldKeys(HWND, UINT, UINT_PTR, DWORD) {
+    CHotKeySetting* self = instance_;
+    if (!self) return;
+    bool anyHeld = false;
+    for (Registration& r : self->registered) {
+        if (r.held && !(GetAsyncKeyState(static_cast<int>(r.vk)) & 0x8000)) LetGo(r);
+        anyHeld |= r.held;
+    }
+    if (!anyHeld) self->StopHeldTimer();
+}
+
+void CHotKeySetting::StopHeldTimer() {
+    if (heldTimer) KillTimer(nullptr, heldTimer);
+    heldTimer = 0;
+}
+
 void CHotKeySetting::Unregister(int slot) {
     if (!registered[slot].on) return;
     UnregisterHotKey(owner, ids[slot]);
@@ -182,8 +239,8 @@ HotkeyState CHotKeySetting::RegisterOne(HotkeyEntry& entry, bool force) {
     Unregister(slot);
     const UINT vk = HotkeyVirtualKey(entry.key);
     if (!vk) return kHotkeyNone;  // empty, "无" or an unknown text: no key
-    if (RegisterHotKey(owner, ids[slot], ToModFlags(entry.fVirt), vk)) {
-        registered[slot] = Registration{true, entry.fVirt, entry.key};
+    if (RegisterHotkeyOnce(owner, ids[slot], ToModFlags(entry.fVirt), vk)) {
+        registered[slot] = Registration{true, entry.fVirt, entry.key, vk};
         return kHotkeyRegistered;
     }
     if (GetLastError() != kTakenByAnother) return kHotkeyFailed;

@@ -28,12 +28,14 @@ enum HotkeyState : int32_t {
 
 constexpr wchar_t kNoHotkeyText[] = L"无";
 constexpr int kHotkeySlots = 8;  // slots 4 and 5 have no hotkey
+// Function keys offered are F1 to F11: Windows keeps F12 for the debugger.
+constexpr int kLastHotkeyFunctionKey = 11;
 
 struct HotkeyEntry {
     std::wstring name;     // "RecordStart", ...: the section of the file
     std::wstring caption;  // shown to the user; key "name" of the file
     uint8_t fVirt = 0;     // HotkeyModifier bits
-    std::wstring key;      // "A".."Z", "F1".."F12", "无" or empty: no key
+    std::wstring key;      // "A".."Z", "F1".."F11", "无" or empty: no key
     uint8_t changed = 0;   // must be registered again
     int32_t state = kHotkeyNone;
 
@@ -45,8 +47,15 @@ struct HotkeyEntry {
 int HotkeySlot(const std::wstring& name);
 // Swaps the Shift and Alt bits: hot-key-control bits to MOD_ flags.
 UINT ToModFlags(uint8_t fVirt);
-// The virtual-key code of a key text; 0 for "无", empty or an unknown text.
+// The virtual-key code of a key text; 0 for "无", empty, "F12" or an unknown text.
 UINT HotkeyVirtualKey(const std::wstring& key);
+
+// RegisterHotKey, or a test's stand-in (nullptr goes back to RegisterHotKey).
+using HotkeyRegistrar = BOOL(WINAPI*)(HWND, int, UINT, UINT);
+void SetHotkeyRegistrar(HotkeyRegistrar registrar);
+// Registers with MOD_NOREPEAT, and again without it where the system refuses the
+// flag (ERROR_INVALID_PARAMETER before Windows 7). Success is the return value.
+bool RegisterHotkeyOnce(HWND owner, int id, UINT modifiers, UINT vk);
 
 class CHotKeySetting {
 public:
@@ -73,6 +82,13 @@ public:
     static std::wstring GetIniPath();
     const std::wstring& IniPath() const { return iniPath; }
 
+    // Whether a WM_HOTKEY of this id, made at messageTime (GetMessageTime), repeats
+    // a press whose key was not let go since: a held key sends its hotkey again
+    // where MOD_NOREPEAT was refused or is ignored, and repeats made before the key
+    // was let go may still wait in the queue. The first of a press is no repeat.
+    // Polls a held key until it is up.
+    bool IsRepeat(WPARAM id, DWORD messageTime);
+
     // Whether the entry's key and modifiers are what its slot has registered now.
     bool IsRegisteredAs(const HotkeyEntry& entry) const;
     // The id a slot registers under (GlobalAddAtomW of its atom - 0xC000), -1 for none.
@@ -89,12 +105,18 @@ private:
     void SaveUnregisteredOverOwnKeys(const std::vector<HotkeyEntry>& entries);
     // Writes every entry into a new file (a Unicode ini), so later saves land.
     void CreateIniWith(const std::vector<HotkeyEntry>& entries);
+    static void CALLBACK PollHeldKeys(HWND, UINT, UINT_PTR, DWORD);
+    void StopHeldTimer();
 
     struct Registration {
         bool on = false;
         uint8_t fVirt = 0;
         std::wstring key;
+        UINT vk = 0;
+        bool held = false;     // its hotkey came and the key has not been let go since
+        DWORD releasedAt = 0;  // when the held key was seen let go; 0: no press to finish
     };
+    static void LetGo(Registration& r);
 
     static CHotKeySetting* instance_;
 
@@ -104,4 +126,5 @@ private:
     std::wstring iniPath;
     HWND owner = nullptr;
     Registration registered[kHotkeySlots];
+    UINT_PTR heldTimer = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/tips/msg_tip_dlg.h"
 
+#include <algorithm>
+
 using namespace DuiLib;
 
 namespace {
@@ -41,12 +43,30 @@ void MsgTipDlg::ShowNotice() {
     if (m_pTitle) m_pTitle->SetText(L"提示");
 }
 
-// The label is as wide as its text, so the notice stays centred beside its sign.
+// The label is as wide as its text, so the notice stays centred beside its sign;
+// a text of several lines ("\n" between them, such as a folder's path on a line of
+// its own) gets a line each, and the notice grows to hold them.
 void MsgTipDlg::FitTipText() {
     if (!m_pTipText) return;
-    SIZE size = CRenderEngine::GetTextSize(m_PaintManager.GetPaintDC(), &m_PaintManager, m_tipText.c_str(),
-                                           m_pTipText->GetFont(), m_pTipText->GetTextStyle());
-    m_pTipText->SetFixedWidth(size.cx + 3);
+    LONG width = 0, lineHeight = 0;
+    int lines = 0;
+    for (size_t from = 0; from <= m_tipText.size(); ++lines) {
+        size_t end = m_tipText.find(L'\n', from);
+        if (end == std::wstring::npos) end = m_tipText.size();
+        const std::wstring line = m_tipText.substr(from, end - from);
+        const SIZE size =
+            CRenderEngine::GetTextSize(m_PaintManager.GetPaintDC(), &m_PaintManager, line.empty() ? L" " : line.c_str(),
+                                       m_pTipText->GetFont(), m_pTipText->GetTextStyle());
+        width = std::max(width, size.cx);
+        lineHeight = std::max(lineHeight, size.cy);
+        from = end + 1;
+    }
+    m_pTipText->SetFixedWidth(width + 3);
+    if (lines > 1) {
+        m_pTipText->SetAttribute(L"multiline", L"true");
+        m_pTipText->SetFixedHeight(lineHeight * lines + 4);
+        if (m_pConfirmTip) m_pConfirmTip->SetFixedHeight(std::max<LONG>(88, lineHeight * lines + 4 + 48));
+    }
     m_pTipText->SetText(m_tipText.c_str());
 }
 

@@ -15,7 +15,7 @@ using namespace testing_support;
 
 namespace {
 
-std::string TempLogPath(const TempDir& dir) { return WideToChs(dir.File(L"log.txt")); }
+std::string TempLogPath(const TempDir& dir) { return WideToUtf8(dir.File(L"log.txt")); }
 
 const std::regex kTimePrefix(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} )");
 
@@ -24,7 +24,7 @@ TEST(Logger, OpenWritesTimeStampedLinesAndRefusesASecondFile) {
     CLogger log;
     ASSERT_TRUE(log.Open(TempLogPath(dir).c_str()));
     EXPECT_TRUE(log.IsOpen());
-    EXPECT_FALSE(log.Open(WideToChs(dir.File(L"other.txt")).c_str()));
+    EXPECT_FALSE(log.Open(WideToUtf8(dir.File(L"other.txt")).c_str()));
     EXPECT_EQ(log.Path(), TempLogPath(dir));
     EXPECT_EQ(log.Write("no newline"), 1);
     EXPECT_EQ(log.Write("with newline\n"), 1);
@@ -83,6 +83,19 @@ TEST(Logger, LinesFromManyThreadsStayWhole) {
     }
 }
 
+// Paths are UTF-8 and opened wide: a folder named outside the system's ANSI code
+// page (Hangul and Greek are in neither 936 nor 1252) gets its log.
+TEST(Logger, AFolderNamedOutsideTheCodePageGetsItsLog) {
+    TempDir dir;
+    const std::wstring folder = dir.File(L"녹화 Ωμέγα");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    CLogger log;
+    ASSERT_TRUE(log.Open(WideToUtf8(folder + L"\\log.txt").c_str()));
+    log.Write("line");
+    log.Close();
+    EXPECT_EQ(SplitLines(ReadFileBytes(folder + L"\\log.txt")).size(), 1u);
+}
+
 TEST(Logger, ConventionHelpersBoundLongTextAndNameTheCaller) {
     TempDir dir;
     ASSERT_TRUE(g_logger.Open(TempLogPath(dir).c_str()));
@@ -102,7 +115,7 @@ TEST(Logger, ProgramLogIsNamedByTheStartTimeAndBeginsWithItsFirstLine) {
     std::string path = g_logger.Path();
     g_logger.Close();
     std::wstring folder = GetProgramFolderW() + L"logger\\";
-    std::wstring wide = ChsToWide(path);
+    std::wstring wide = Utf8ToWide(path);
     ASSERT_EQ(wide.substr(0, folder.size()), folder);
     std::wstring name = wide.substr(folder.size());
     EXPECT_TRUE(std::regex_match(WideToChs(name), std::regex(R"(log\d{14}\.txt)"))) << path;

@@ -112,17 +112,22 @@ TEST(Drives, NoDriveIsTheHostsRoot) {
     EXPECT_GT(drives, 0);
 }
 
-TEST(Drives, TheDriveWithTheMostFreeSpaceWinsAndTheFirstOfEqualOnes) {
+TEST(Drives, TheFixedDriveWithTheMostFreeSpaceWinsAndTheFirstOfEqualOnes) {
     struct Case {
         std::vector<DriveSpace> drives;
         const wchar_t* chosen;
     };
+    const unsigned fixed = DRIVE_FIXED;
     const Case cases[] = {
         {{}, L""},
-        {{{L"C:\\", 5}}, L"C:\\"},
-        {{{L"C:\\", 5}, {L"D:\\", 9}, {L"E:\\", 7}}, L"D:\\"},
-        {{{L"C:\\", 9}, {L"D:\\", 9}}, L"C:\\"},
-        {{{L"C:\\", 0}, {L"Z:\\", 0}}, L"C:\\"},
+        {{{L"C:\\", 5, fixed}}, L"C:\\"},
+        {{{L"C:\\", 5, fixed}, {L"D:\\", 9, fixed}, {L"E:\\", 7, fixed}}, L"D:\\"},
+        {{{L"C:\\", 9, fixed}, {L"D:\\", 9, fixed}}, L"C:\\"},
+        {{{L"C:\\", 0, fixed}, {L"Z:\\", 0, fixed}}, L"C:\\"},
+        // A network share, a USB stick, a CD and a RAM disk are never the default.
+        {{{L"C:\\", 5, fixed}, {L"N:\\", 90, DRIVE_REMOTE}, {L"U:\\", 80, DRIVE_REMOVABLE}}, L"C:\\"},
+        {{{L"R:\\", 90, DRIVE_CDROM}, {L"S:\\", 90, DRIVE_RAMDISK}, {L"D:\\", 1, fixed}}, L"D:\\"},
+        {{{L"N:\\", 90, DRIVE_REMOTE}}, L""},
     };
     for (const Case& c : cases) EXPECT_EQ(ChooseLargestDrive(c.drives), c.chosen);
 }

@@ -51,7 +51,7 @@ public:
 // Points the program log at a file of its own for one test and reads it back.
 class LogFile {
 public:
-    LogFile() { g_logger.Open(WideToChs(dir_.File(L"log.txt")).c_str()); }
+    LogFile() { g_logger.Open(WideToUtf8(dir_.File(L"log.txt")).c_str()); }
     ~LogFile() { g_logger.Close(); }
     std::string Text() {
         g_logger.Close();

@@ -56,8 +56,8 @@ TEST(HotkeyTexts, KeyTextsOutsideTheListAreNoKey) {
     const struct {
         const wchar_t* key;
         UINT vk;
-    } cases[] = {{L"A", 'A'}, {L"Z", 'Z'}, {L"F1", VK_F1}, {L"F12", VK_F12}, {L"无", 0}, {L"", 0},   {L"F13", 0},
-                 {L"F0", 0},  {L"F01", 0}, {L"1", 0},      {L"a", 0},        {L"AB", 0}, {L"F", 'F'}};
+    } cases[] = {{L"A", 'A'}, {L"Z", 'Z'}, {L"F1", VK_F1}, {L"F11", VK_F11}, {L"F12", 0}, {L"无", 0}, {L"", 0},
+                 {L"F13", 0}, {L"F0", 0},  {L"F01", 0},    {L"1", 0},        {L"a", 0},   {L"AB", 0}, {L"F", 'F'}};
     for (const auto& c : cases) EXPECT_EQ(HotkeyVirtualKey(c.key), c.vk);
 }
 
@@ -283,3 +283,113 @@ TEST_F(HotkeyRegistry, RestoredDefaultsDifferFromTheRegisteredKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<UINT> g_offeredModifiers;
+bool g_refuseNoRepeat = false;
+
+BOOL WINAPI RecordingRegistrar(HWND, int, UINT modifiers, UINT) {
+    g_offeredModifiers.push_back(modifiers);
+    if (g_refuseNoRepeat && (modifiers & MOD_NOREPEAT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// Windows 7 and later take MOD_NOREPEAT and send a held hotkey once; Windows
+// before 7 refuses the flag with ERROR_INVALID_PARAMETER, and the key is then
+// registered without it. (Wine accepts the flag and ignores it.)
+TEST(HotkeyRegistration, AskedWithoutRepeatAndAgainWithoutTheFlagWhereRefused) {
+    const struct {
+        bool refuse;
+        std::vector<UINT> offered;
+    } cases[] = {
+        {false, {MOD_ALT | MOD_NOREPEAT}},
+        {true, {MOD_ALT | MOD_NOREPEAT, MOD_ALT}},
+    };
+    for (const auto& c : cases) {
+        g_offeredModifiers.clear();
+        g_refuseNoRepeat = c.refuse;
+        SetHotkeyRegistrar(RecordingRegistrar);
+        EXPECT_TRUE(RegisterHotkeyOnce(nullptr, 1, MOD_ALT, VK_F2));
+        SetHotkeyRegistrar(nullptr);
+        EXPECT_EQ(g_offeredModifiers, c.offered) << c.refuse;
+    }
+}
+
+namespace {
+
+void SendKey(WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ASSERT_EQ(SendInput(1, &in, sizeof in), 1u);
+}
+
+// The hotkeys that reached the window and were not repeats, until quiet for 300 ms
+// after the last of them (the input is delivered by then: the keys were sent before).
+int ActedHotkeys(HWND window, WPARAM id) {
+    int acted = 0;
+    DWORD quietSince = GetTickCount();
+    while (GetTickCount() - quietSince < 300) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_HOTKEY && msg.hwnd == window && msg.wParam == id) {
+                if (!CHotKeySetting::GetInstance()->IsRepeat(msg.wParam, msg.time)) ++acted;
+                quietSince = GetTickCount();
+            }
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+    return acted;
+}
+
+}  // namespace
+
+// A held key: the keyboard sends key-downs without key-ups. F8 held must not
+// start and at once cancel a recording, Alt+F2 held must not pause and resume.
+TEST_F(HotkeyRegistry, AHeldKeyActsOnceAndAPressAfterItsReleaseActsAgain) {
+    Registry().Init(owner.hwnd);
+    const struct {
+        const char* what;
+        int slot;
+        WORD modifier;  // 0 for none
+        WORD vk;
+    } cases[] = {{"F8", 1, 0, VK_F8}, {"Alt+F2", 2, VK_MENU, VK_F2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WPARAM id = static_cast<WPARAM>(Registry().IdOf(c.slot));
+        if (c.modifier) SendKey(c.modifier, false);
+        for (int i = 0; i < 3; ++i) SendKey(c.vk, false);  // held: the keyboard repeats the key-down
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 1);
+        SendKey(c.vk, true);
+        if (c.modifier) SendKey(c.modifier, true);
+        ActedHotkeys(owner.hwnd, id);  // the held key is let go after its release
+        if (c.modifier) SendKey(c.modifier, false);
+        SendKey(c.vk, false);
+        SendKey(c.vk, true);
+        if (c.modifier) SendKey(c.modifier, true);
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 1) << "a new press acts";
+        // Let go while its last repeats wait in the queue: they are still repeats.
+        if (c.modifier) SendKey(c.modifier, false);
+        for (int i = 0; i < 3; ++i) SendKey(c.vk, false);
+        MSG first = {};
+        const ULONGLONG bound = GetTickCount64() + 10000;
+        while (!PeekMessageW(&first, owner.hwnd, WM_HOTKEY, WM_HOTKEY, PM_REMOVE) && GetTickCount64() < bound) Sleep(5);
+        ASSERT_EQ(first.message, static_cast<UINT>(WM_HOTKEY));
+        EXPECT_FALSE(Registry().IsRepeat(first.wParam, first.time)) << "the press";
+        SendKey(c.vk, true);
+        if (c.modifier) SendKey(c.modifier, true);
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 0) << "the repeats queued before the key was let go";
+        // Sent without the key (as another program may post it): each acts.
+        PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
+        PostMessageW(owner.hwnd, WM_HOTKEY, id, 0);
+        EXPECT_EQ(ActedHotkeys(owner.hwnd, id), 2) << "no key held: no repeat";
+    }
+}

@@ -299,7 +299,10 @@ TEST_F(SettingDialog, HotkeyRowsEditedWithTheBoxesAndTheCombo) {
     EXPECT_EQ(dlg.CurrentRow(), start);
     EXPECT_FALSE(area->IsSelected());
     EXPECT_EQ(Narrow(Find<CComboUI>(page::kComKey)->GetText()), "F8");
-    Find<CComboUI>(page::kComKey)->SelectItem(38);
+    CComboUI* keys = Find<CComboUI>(page::kComKey);
+    ASSERT_EQ(keys->GetCount(), 38) << "A to Z, F1 to F11 and 无: F12 belongs to the debugger";
+    EXPECT_EQ(Narrow(keys->GetItemAt(36)->GetText()), "F11");
+    keys->SelectItem(37);
     EXPECT_FALSE(Find<CCheckBoxUI>(page::kChkCtrl)->IsEnabled());
     EXPECT_EQ(Narrow(start->GetKeyText()), "F8");
     Find<CComboUI>(page::kComKey)->SelectItem(9);  // J

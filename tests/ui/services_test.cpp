@@ -134,6 +134,20 @@ TEST(Services, TrayIconIsCreatedAndDeleted) {
     ASSERT_TRUE(tray.CreateTrayIcon(w.GetHWND(), 101, L"录屏", WM_TRAY_NOTIFY));
     EXPECT_TRUE(tray.IsVisible());
     EXPECT_TRUE(tray.SetTooltipText(L"录屏 - 录制中"));
+
+    // Explorer restarting: the new taskbar has no icons and sends "TaskbarCreated".
+    NOTIFYICONDATAW gone = {sizeof(gone)};
+    gone.hWnd = w.GetHWND();
+    gone.uID = 101;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+    EXPECT_FALSE(tray.HandleTaskbarCreated(WM_USER + 7)) << "other messages are not its";
+    EXPECT_TRUE(tray.HandleTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")));
+    NOTIFYICONDATAW probe = {sizeof(probe)};
+    probe.hWnd = w.GetHWND();
+    probe.uID = 101;
+    probe.uFlags = NIF_TIP;
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe)) << "the icon is back";
+
     EXPECT_TRUE(tray.DeleteTrayIcon());
     EXPECT_FALSE(tray.IsVisible());
     EXPECT_EQ(WM_TRAY_NOTIFY, WM_USER + 1u);

@@ -23,10 +23,27 @@ bool CTrayIcon::CreateTrayIcon(HWND hWndRecv, UINT uIDResource, LPCTSTR lpszTool
     m_data.uCallbackMessage = uMessage;
     m_data.hIcon = icon;
     if (lpszToolTipText) lstrcpynW(m_data.szTip, lpszToolTipText, ARRAYSIZE(m_data.szTip));
+    // An elevated program gets the message from the user's Explorer only when it
+    // lets it through (user interface privilege isolation).
+    ChangeWindowMessageFilterEx(hWndRecv, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
     m_bVisible = Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE;
     if (!m_bVisible) LogBoth("CTrayIcon::CreateTrayIcon", "Shell_NotifyIconW NIM_ADD error");
     m_hIcon = icon;
     return m_bVisible;
+}
+
+UINT CTrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+bool CTrayIcon::HandleTaskbarCreated(UINT message) {
+    if (message == 0 || message != TaskbarCreatedMessage()) return false;
+    if (!m_bVisible) return true;
+    m_data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
+    if (!Shell_NotifyIconW(NIM_ADD, &m_data))
+        LogBoth("CTrayIcon::HandleTaskbarCreated", "Shell_NotifyIconW NIM_ADD error");
+    return true;
 }
 
 bool CTrayIcon::DeleteTrayIcon() {

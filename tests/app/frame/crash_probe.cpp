@@ -3,7 +3,9 @@
 // writes what it is asked to "desktop_calls.txt" beside the probe, so the test sees
 // whether the crash filter gave the desktop back. Exit codes other than a crash's:
 // 3 when the window or the forced cursor could not be set up. With "bad_alloc" on
-// its command line it throws std::bad_alloc that nobody catches, in place of the fault.
+// its command line it throws std::bad_alloc that nobody catches, in place of the fault;
+// with "hang" it waits to be killed instead; with "start" it only runs the program's
+// start-up step that gives back what a killed run left changed, and ends with 0.
 #include <windows.h>
 #include <objbase.h>
 
@@ -26,6 +28,7 @@ public:
     void ReplaceSystemCursor(LPCWSTR, DWORD) override { Append("replace\r\n"); }
     void ResetSystemCursors() override { Append("reset\r\n"); }
     void ShowTaskbar(bool show) override { Append(show ? "taskbar 1\r\n" : "taskbar 0\r\n"); }
+    void AllowNextForeground() override { Append("allow foreground\r\n"); }
 
 private:
     void Append(const char* line) {
@@ -44,6 +47,7 @@ FileShell g_shell;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SetDesktopShell(&g_shell);
+    if (strstr(commandLine, "start")) return GiveBackLeftDesktopChanges() ? 0 : 4;
     InstallCrashFilter();
     CoInitialize(nullptr);
     DuiLib::CPaintManagerUI::SetInstance(instance);
@@ -56,6 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const int y = (region.top + region.bottom) / 2;
     if (frame->HitTestRegionEdge(region, 3, false, region.left, y) == 0 || !ForcedSystemCursor()) return 3;
     frame->ShowTaskbar(false);
+    if (strstr(commandLine, "hang")) Sleep(INFINITE);              // killed here, as from the task manager
     if (strstr(commandLine, "bad_alloc")) throw std::bad_alloc();  // nobody catches it: out of memory
     *static_cast<volatile int*>(nullptr) = 1;                      // the fault
     return 0;

@@ -89,19 +89,23 @@ void RestoreRealDevices(CVistrelFrame* frame) {
 
 TEST_F(MainWindowTest, ListsLeaveOutMixesLineInputsAndPlaybackHeadphones) {
     FakeDevices devices;
-    devices.video = {L"screen-capture-recorder", L"USB 摄像头", L"立体声混音 (Realtek)", L"Virtual Cam"};
-    devices.audio = {L"virtual-audio-capturer", L"线路输入 (USB)", L"麦克风 (USB)"};
-    devices.endpoints = {{L"扬声器 (Realtek)", true},  {L"耳机 (Bluetooth)", true},    {L"立体声混音 (Realtek)", false},
-                         {L"耳机麦克风 (USB)", false}, {L"线路输入 (Realtek)", false}, {L"麦克风 (Realtek)", false}};
+    // Chinese and English Windows name the mixes, line inputs and headphones.
+    devices.video = {L"screen-capture-recorder", L"USB 摄像头", L"立体声混音 (Realtek)", L"Stereo Mix (Realtek)",
+                     L"Virtual Cam"};
+    devices.audio = {L"virtual-audio-capturer", L"线路输入 (USB)", L"Line In (USB)", L"麦克风 (USB)"};
+    devices.endpoints = {
+        {L"扬声器 (Realtek)", true},      {L"耳机 (Bluetooth)", true},      {L"Headphones (USB)", true},
+        {L"立体声混音 (Realtek)", false}, {L"Stereo Mix (Realtek)", false}, {L"耳机麦克风 (USB)", false},
+        {L"线路输入 (Realtek)", false},   {L"Line In (Realtek)", false},    {L"麦克风 (Realtek)", false}};
     devices.defaultCapture = L"麦克风 (Realtek)";
     frame->InitDevices(devices);
 
-    const std::vector<std::string> video = {"screen-capture-recorder", WideToAnsi(L"USB 摄像头"), "Virtual Cam"};
+    const std::vector<std::string> video = {"screen-capture-recorder", WideToUtf8(L"USB 摄像头"), "Virtual Cam"};
     EXPECT_EQ(frame->VideoDevices(), video);
-    const std::vector<std::string> cameras = {WideToAnsi(L"USB 摄像头"), "Virtual Cam"};
+    const std::vector<std::string> cameras = {WideToUtf8(L"USB 摄像头"), "Virtual Cam"};
     EXPECT_EQ(frame->Cameras(), cameras);
     EXPECT_EQ(frame->CameraName(), L"USB 摄像头") << "the first camera";
-    const std::vector<std::string> audio = {"virtual-audio-capturer", WideToAnsi(L"麦克风 (USB)")};
+    const std::vector<std::string> audio = {"virtual-audio-capturer", WideToUtf8(L"麦克风 (USB)")};
     EXPECT_EQ(frame->AudioDevices(), audio);
     const std::vector<std::wstring> sys = {L"默认", L"扬声器 (Realtek)"};
     EXPECT_EQ(frame->SysDevices(), sys) << "headphones are left out among playback endpoints only";

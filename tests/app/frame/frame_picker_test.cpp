@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
+
 #include "common/record_globals.h"
 #include "schedule/plan_add_task_dlg.h"
 #include "schedule/plan_task_manager.h"
@@ -34,8 +36,13 @@ int CountPickers() {
 
 TEST_F(MainWindowTest, TheRegionButtonStartsThePickerOnceAndItsAreaIsFramed) {
     g_rcSnapwick = {100, 100, 400, 300};  // away from where the drag goes
+    RecordingShell shell;
     frame->PickCustomArea();
     ASSERT_NE(WaitForPicker(), nullptr);
+    // Windows lets a started program take the foreground only when the starter,
+    // which has it (the hotkey's key press), allows it; Wine lets every program.
+    EXPECT_EQ(std::count(shell.calls.begin(), shell.calls.end(), "allow foreground"), 1)
+        << "allowed before the picker starts, so it gets the keyboard";
     EXPECT_TRUE(IsIconic(Hwnd())) << "the main window makes room";
     EXPECT_TRUE(frame->IsPickUnderWay());
     frame->PickCustomArea();

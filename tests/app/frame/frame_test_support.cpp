@@ -41,7 +41,7 @@ std::string RectText(const RECT& r) {
 }
 
 std::vector<std::string> LogLines() {
-    std::wstring path = ChsToWide(g_logger.Path());
+    std::wstring path = Utf8ToWide(g_logger.Path());
     return testing_support::SplitLines(testing_support::ReadFileBytes(path));
 }
 

@@ -17,7 +17,7 @@ namespace frame_test {
 // COM and the UI library pointed at this program's skin resource (once).
 void EnsureProgramSkin();
 
-// Records every call ("replace <IDC> <OCR>", "reset", "taskbar 1|0").
+// Records every call ("replace <IDC> <OCR>", "reset", "taskbar 1|0", "allow foreground").
 class RecordingShell : public DesktopShell {
 public:
     // Starts with no cursor forced: an earlier test's hover may have left one,
@@ -31,6 +31,7 @@ public:
     void ReplaceSystemCursor(LPCWSTR cursorId, DWORD systemCursorId) override;
     void ResetSystemCursors() override { calls.push_back("reset"); }
     void ShowTaskbar(bool show) override { calls.push_back(show ? "taskbar 1" : "taskbar 0"); }
+    void AllowNextForeground() override { calls.push_back("allow foreground"); }
     std::vector<std::string> calls;
 };
 // "replace <IDC> <OCR>" as RecordingShell writes it.

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, CreatedAsTheProgramsMainWindow) {
 
 TEST_F(MainWindowTest, LogFileNamedByTheStartTimeBesideTheProgram) {
     std::string path = g_logger.Path();
-    std::string folder = GetProgramFolderA() + "logger\\log";
+    std::string folder = GetProgramFolderUtf8() + "logger\\log";
     ASSERT_EQ(path.compare(0, folder.size(), folder), 0) << path;
     std::string stamp = path.substr(folder.size());
     ASSERT_EQ(stamp.size(), 18u) << path;  // yyyymmddhhmmss.txt

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "shell/custom_messages.h"
 #include "tests/app/frame/shell_probe.h"
 #include "tests/engine/media_probe.h"
+#include "tests/fixtures/fixture_devices.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -174,6 +180,16 @@ TEST_F(ProgramTest, StartsWithItsWindowLogAndTrayIconAndEndsCleanly) {
     EXPECT_EQ(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return TrayIconExists(window, 101); }, kStartWaitMs));
+    {
+        // Explorer restarting: the icons go, and the new taskbar sends "TaskbarCreated".
+        NOTIFYICONDATAW gone = {sizeof(gone)};
+        gone.hWnd = window;
+        gone.uID = 101;
+        ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+        ASSERT_FALSE(TrayIconExists(window, 101));
+        SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+        EXPECT_TRUE(TrayIconExists(window, 101)) << "the icon is added again";
+    }
 
     std::vector<std::wstring> logs = FilesIn(folder.File(L"logger\\"), L"log*.txt");
     ASSERT_EQ(logs.size(), 1u);
@@ -458,4 +474,224 @@ TEST(CrashTest, ACrashWritesItsDumpAndGivesTheDesktopBack) {
         if (i == 0) EXPECT_NE(code, 3u) << "the probe could not force a cursor";
         ExpectDumpAndDesktopBack(probes[i]);
     }
+}
+
+// Ended from the task manager (TerminateProcess: no crash filter, no clean end)
+// while the taskbar was hidden and a sizing cursor forced: the next start gives
+// both back, once.
+TEST(CrashTest, AKilledRunsDesktopChangesAreGivenBackAtTheNextStart) {
+    testing_support::TempDir probe;
+    CopyFolder(GetProgramFolderW() + L"probe\\", probe.path());
+    const auto calls = [&] {
+        return testing_support::SplitLines(testing_support::ReadFileBytes(probe.File(L"desktop_calls.txt")));
+    };
+    {
+        Program killed(probe.path(), L"app_crash_probe.exe", L"hang");
+        ASSERT_TRUE(killed.Started());
+        ASSERT_TRUE(ui_test::PumpUntil([&] { return calls().size() == 3; }, kStartWaitMs)) << "cursor and taskbar";
+    }  // killed here
+    const std::vector<std::string> left = {"replace", "replace", "taskbar 0"};
+    ASSERT_EQ(calls(), left) << "nothing given back by a killed process";
+
+    Program next(probe.path(), L"app_crash_probe.exe", L"start");
+    EXPECT_EQ(next.WaitForExit(), 0u) << "the start found what was left changed";
+    const std::vector<std::string> givenBack = {"replace", "replace", "taskbar 0", "reset", "taskbar 1"};
+    EXPECT_EQ(calls(), givenBack);
+    Program again(probe.path(), L"app_crash_probe.exe", L"start");
+    EXPECT_EQ(again.WaitForExit(), 4u) << "given back once: the record is cleared";
+}
+
+namespace {
+
+// A folder of the test's own named outside code pages 936 and 1252 (Hangul), with
+// a copy of the program in it.
+class ForeignFolder {
+public:
+    ForeignFolder() : path_(parent_.File(L"녹화 Vistrel\\")) {
+        CreateDirectoryW(path_.c_str(), nullptr);
+        CopyFolder(GetProgramFolderW() + L"program\\", path_);
+    }
+    const std::wstring& path() const { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + name; }
+
+private:
+    testing_support::TempDir parent_;
+    std::wstring path_;
+};
+
+// An ini made as the program makes it: UTF-16 with its mark, so any name fits.
+void WriteUnicodeIni(const std::wstring& ini, const wchar_t* section, const wchar_t* key, const std::wstring& value) {
+    if (!testing_support::FileExists(ini)) testing_support::WriteFileBytes(ini, "\xFF\xFE");
+    WritePrivateProfileStringW(section, key, value.c_str(), ini.c_str());
+}
+
+}  // namespace
+
+// Another language's Windows: the program's folder and the microphone are named
+// outside the ANSI code page (936 here, 1252 under VISTREL_LOCALE=en_US.UTF-8): the
+// log is written in that folder, and the microphone records into the file.
+TEST(OtherLanguage, AFolderAndAMicrophoneNamedOutsideTheCodePageLogAndRecord) {
+    ForeignFolder folder;
+    const std::wstring out = folder.File(L"out");
+    ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+    const std::wstring ini = folder.File(L"setting_record.ini");
+    WriteUnicodeIni(ini, L"Output", L"path", out);
+    WriteUnicodeIni(ini, L"Record", L"Check_Countdown", L"0");
+    WriteUnicodeIni(ini, L"Record", L"Check_AutoStartup", L"1");
+    const std::wstring mainIni = folder.File(L"Tessel.ini");
+    WriteUnicodeIni(mainIni, L"Info", L"MainAudioSel", L"2");  // the microphone alone
+    WriteUnicodeIni(mainIni, L"Audio", L"MicVolume", fixture_devices::kForeignToneDeviceNameW);
+
+    Program program(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(program.Started());
+    HWND window = nullptr;
+    ASSERT_TRUE(ui_test::PumpUntil([&] { return (window = program.MainWindow()) != nullptr; }, kStartWaitMs));
+    EXPECT_EQ(FilesIn(folder.File(L"logger\\"), L"log*.txt").size(), 1u) << "the log beside the program";
+    ASSERT_TRUE(ui_test::PumpUntil([] { return FindWindowW(L"toolbar", nullptr) != nullptr; }, kStartWaitMs))
+        << "recording";
+    ui_test::Pump(1500);
+    PostMessageW(window, WM_HOTKEY, static_cast<WPARAM>(GlobalAddAtomW(L"Ts_RecordStart_Hotkey")) - 0xC000, 0);
+    EXPECT_TRUE(ui_test::PumpUntil([] { return FindWindowW(L"toolbar", nullptr) == nullptr; }, kStartWaitMs));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+
+    const std::vector<std::wstring> recorded = FilesIn(out + L"\\", L"*.mp4");
+    ASSERT_EQ(recorded.size(), 1u);
+    ProbedFile file = ProbeFile(out + L"\\" + recorded[0]);
+    ASSERT_TRUE(file.opened);
+    EXPECT_NE(file.Find(AVMEDIA_TYPE_AUDIO), nullptr) << "the microphone's sound";
+}
+
+namespace {
+
+// The Linux path of a Windows path, through Wine's kernel32; empty outside Wine.
+std::wstring UnixPathOf(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
+    if (!unixPath) return std::wstring();
+    std::wstring result = Utf8ToWide(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Runs a shell command line on the host and waits for its status, which it leaves
+// in a file (Wine gives no exit code of a host program). True for status 0.
+bool RunHostShell(const std::wstring& script) {
+    testing_support::TempDir place;
+    const std::wstring status = place.File(L"status");
+    std::wstring command =
+        testing_support::HostProgram(L"bash") + L" -c \"" + script + L"; echo $? > '" + UnixPathOf(status) + L"'\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    std::string written;
+    ui_test::PumpUntil(
+        [&] { return !(written = testing_support::ReadFileBytes(status)).empty() && written.back() == '\n'; },
+        kStartWaitMs);
+    return written == "0\n";
+}
+
+// The folder made read-only in place for the test's time (a bind mount of itself,
+// remounted read-only: Wine runs as root here, so file modes alone would not stop
+// its writes). Needs root.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::wstring& folder) : unix_(UnixPathOf(folder)) {
+        if (unix_.empty()) return;
+        const std::wstring quoted = L"'" + unix_ + L"'";
+        mounted_ = RunHostShell(L"mount --bind " + quoted + L" " + quoted);
+        readOnly_ = mounted_ && RunHostShell(L"mount -o remount,ro,bind " + quoted);
+    }
+    ~ReadOnlyMount() {
+        if (mounted_) RunHostShell(L"umount '" + unix_ + L"'");
+    }
+    bool ReadOnly() const { return readOnly_; }
+
+private:
+    std::wstring unix_;
+    bool mounted_ = false, readOnly_ = false;
+};
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)) && path) folder = std::wstring(path) + L"\\Vistrel\\";
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring SelAreaOf(const std::wstring& ini) {
+    wchar_t text[256] = {};
+    GetPrivateProfileSectionW(L"SelArea", text, 256, ini.c_str());
+    for (wchar_t* c = text; *c || c[1]; ++c)
+        if (!*c) *c = L';';
+    return text;
+}
+
+}  // namespace
+
+// Installed where the user may not write (C:\Program Files): the files are kept
+// per user (%APPDATA%\Vistrel, the logs %LOCALAPPDATA%\Vistrel), the user is told so
+// once, and a setting changed in one run holds in the next.
+TEST_F(ProgramTest, AProgramFolderThatCannotBeWrittenKeepsItsFilesPerUser) {
+    const std::wstring files = KnownFolder(FOLDERID_RoamingAppData), logs = KnownFolder(FOLDERID_LocalAppData);
+    ASSERT_FALSE(files.empty());
+    testing_support::RemoveTree(files);
+    testing_support::RemoveTree(logs);
+    ReadOnlyMount readOnly(folder.path());
+    if (!readOnly.ReadOnly()) {
+        if (testing_support::InCi()) FAIL() << "a read-only mount needs root";
+        GTEST_SKIP() << "a read-only mount needs root";
+    }
+    ASSERT_FALSE(testing_support::WriteFileBytes(folder.File(L"probe.txt"), "x")) << "the folder is read-only";
+
+    const int32_t picked[4] = {200, 150, 600, 450};  // a 400 x 300 area from the picker
+    std::wstring selArea;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        std::atomic<bool> stop{false}, tipSeen{false};
+        std::thread closer([&] {  // the tip is modal: closed as soon as it shows
+            while (!stop) {
+                HWND tip = FindWindowW(L"MsgTipWnd", L"RecordTipDialog");
+                if (tip && IsWindowVisible(tip)) {
+                    tipSeen = true;
+                    PostMessageW(tip, WM_CLOSE, 1, 0);
+                }
+                Sleep(20);
+            }
+        });
+        Program program(folder.path(), L"Vistrel.exe");
+        ASSERT_TRUE(program.Started());
+        HWND window = ShownWindow(program);
+        if (run == 0) {
+            EXPECT_TRUE(ui_test::PumpUntil([&] { return tipSeen.load(); }, kStartWaitMs)) << "told where";
+            COPYDATASTRUCT copy = {0, 16, const_cast<int32_t*>(picked)};
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, kStartWaitMs,
+                                &answer);
+        } else {
+            ui_test::Pump(1500);  // the tip would show within half a second
+        }
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), 0u);
+        stop = true;
+        closer.join();
+        EXPECT_EQ(tipSeen.load(), run == 0) << "told once";
+        EXPECT_EQ(FilesIn(logs + L"logger\\", L"log*.txt").size(), static_cast<size_t>(run + 1));
+        const std::wstring kept = SelAreaOf(files + L"Tessel.ini");
+        if (run == 0) {
+            EXPECT_NE(kept.find(L"SelAreaW=400;SelAreaH=300"), std::wstring::npos) << WideToUtf8(kept);
+            selArea = kept;
+        } else {
+            EXPECT_EQ(kept, selArea) << "read back at the start and written again at the end";
+        }
+    }
+    EXPECT_TRUE(testing_support::FileExists(files + L"record_hotkey.ini"));
+    testing_support::RemoveTree(files);
+    testing_support::RemoveTree(logs);
 }

@@ -123,3 +123,34 @@ TEST(TipDialogs, NoticeShowsItsTextBesideTheSignAndGrowsWithIt) {
     EXPECT_LT(widths[0], 300) << "a short text narrows the label";
     EXPECT_GT(widths[1], widths[0] + 150) << "a long text widens it";
 }
+
+// A path on a line of its own: each line is shown whole, one under the other,
+// inside the notice.
+TEST(TipDialogs, ANoticeOfSeveralLinesGivesEachLineItsOwn) {
+    const std::wstring oneLine = L"程序所在的文件夹无法写入，文件保存在：";
+    const std::wstring text = oneLine + L"\nC:\\Users\\someone\\AppData\\Roaming\\Vistrel\\\n日志：C:\\Users";
+    int lineHeight = 0;
+    for (const std::wstring& shown : {oneLine, text}) {
+        MsgTipDlg dialog;
+        dialog.SetTipType(0);
+        dialog.SetTipText(shown);
+        ASSERT_TRUE(OpenDialog(dialog, L"MsgTipWnd"));
+        dialog.GetPaintManager()->UpdateLayout();
+        auto* label = static_cast<CLabelUI*>(dialog.FindControl(L"tip_text"));
+        const RECT rc = label->GetPos();
+        if (shown == oneLine) {
+            lineHeight = rc.bottom - rc.top;
+        } else {
+            EXPECT_GE(rc.bottom - rc.top, 3 * 16) << "three lines of a 16-pixel font";
+            EXPECT_GT(rc.bottom - rc.top, lineHeight);
+            RECT client = {};
+            GetClientRect(dialog.GetHWND(), &client);
+            EXPECT_TRUE(rc.left >= client.left && rc.right <= client.right && rc.bottom <= client.bottom)
+                << "inside the notice: " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+            const RECT button = dialog.FindControl(L"btn_good")->GetPos();
+            EXPECT_LE(rc.bottom, button.top) << "above the button";
+        }
+        QueueClick(dialog, L"btn_good");
+        EXPECT_EQ(dialog.DoModal(nullptr), 1);
+    }
+}
