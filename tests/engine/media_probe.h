@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -53,6 +54,14 @@ std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, in
 // Amplitude of the frequency component `hz` in samples [from, from + count).
 double ToneAmplitude(const std::vector<float>& samples, int sampleRate, double hz, size_t from, size_t count);
 double Rms(const std::vector<float>& samples, size_t from, size_t count);
+
+// Stretches of the first channel from `from` to `to` seconds (into the decoded
+// sound) where every sample stays within 1 % of full scale of zero for at least
+// `shortest` seconds: silence, in a sound that should hold a steady tone. Each
+// as {start, end} in seconds.
+std::vector<std::pair<double, double>> SilentStretches(const DecodedSound& sound, double from, double to,
+                                                       double shortest);
+std::string DescribeStretches(const std::vector<std::pair<double, double>>& stretches);
 
 // The types of an MP4's top-level boxes, in file order ("ftyp", "moov", "moof",
 // "mdat", ...): an ordinary MP4 has a "moov" and no "moof".
