@@ -1,5 +1,7 @@
 #include "tests/engine/media_probe.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -216,6 +218,16 @@ std::string DescribeStretches(const std::vector<std::pair<double, double>>& stre
         text += part;
     }
     return text.empty() ? " none" : text;
+}
+
+void ExpectToneFromTheStart(const DecodedSound& sound, double hz, int peak) {
+    ASSERT_FALSE(sound.channels.empty());
+    const auto silent = SilentStretches(sound, 0, 1.5, 0.02);
+    const bool leading = !silent.empty() && silent[0].first == 0;
+    EXPECT_LE(leading ? silent[0].second : 0.0, 0.2) << "the tone from the first 0.2 s:" << DescribeStretches(silent);
+    EXPECT_EQ(silent.size(), leading ? 1u : 0u) << "and without silence after:" << DescribeStretches(silent);
+    const size_t from = size_t(sound.sampleRate / 5), count = size_t(sound.sampleRate / 5);
+    EXPECT_GT(ToneAmplitude(sound.channels[0], sound.sampleRate, hz, from, count), peak / 32768.0 / 2) << "the tone";
 }
 
 std::vector<std::string> TopLevelBoxes(const std::wstring& path) {

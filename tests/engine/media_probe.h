@@ -62,6 +62,12 @@ double Rms(const std::vector<float>& samples, size_t from, size_t count);
 std::vector<std::pair<double, double>> SilentStretches(const DecodedSound& sound, double from, double to,
                                                        double shortest);
 std::string DescribeStretches(const std::vector<std::pair<double, double>>& stretches);
+// A tone of `hz` at `peak` (16-bit full scale) that played from before the
+// recording began holds from the sound's first 0.2 s through its first 1.5 s
+// without a silence of 20 ms: the file may begin with a picture taken up to a
+// frame before the recording began (and MP3 in FLV with its encoder's lead-in),
+// before any sound.
+void ExpectToneFromTheStart(const DecodedSound& sound, double hz, int peak);
 
 // The types of an MP4's top-level boxes, in file order ("ftyp", "moov", "moof",
 // "mdat", ...): an ordinary MP4 has a "moov" and no "moof".

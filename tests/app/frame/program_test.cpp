@@ -307,11 +307,7 @@ TEST_F(ProgramTest, RecordsAtStartAndStopsByTheRecordHotkey) {
     EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
     const DecodedSound sound = DecodeSound(out + recorded[0]);
     ASSERT_FALSE(sound.channels.empty()) << "the system sound";
-    EXPECT_GT(ToneAmplitude(sound.channels[0], sound.sampleRate, kHz, 0, size_t(sound.sampleRate / 5)),
-              kPeak / 32768.0 / 2)
-        << "the tone from the first 0.2 s";
-    const auto silent = SilentStretches(sound, 0.1, 1.5, 0.02);
-    EXPECT_TRUE(silent.empty()) << "silence after the start:" << DescribeStretches(silent);
+    ExpectToneFromTheStart(sound, kHz, kPeak);
 }
 
 // A key pressed as the user does (SendInput), wherever the focus is.

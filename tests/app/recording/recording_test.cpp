@@ -197,13 +197,7 @@ TEST_F(RecordingTest, WhatPlaysFromTheStartIsRecordedHoweverTheRecordingStarts) 
         ASSERT_EQ(files.size(), 1u);
         const DecodedSound sound = DecodeSound(OutputFile(files[0]));
         ASSERT_FALSE(sound.channels.empty());
-        EXPECT_GT(ToneAmplitude(sound.channels[0], sound.sampleRate, kHz, 0, size_t(sound.sampleRate / 5)),
-                  kPeak / 32768.0 / 2)
-            << "the tone from the first 0.2 s";
-        // The file may begin with a picture taken up to a frame before the recording
-        // began (and MP3 in FLV with its encoder's lead-in), before any sound.
-        const auto silent = SilentStretches(sound, 0.1, 1.5, 0.02);
-        EXPECT_TRUE(silent.empty()) << "silence after the start:" << DescribeStretches(silent);
+        ExpectToneFromTheStart(sound, kHz, kPeak);
         testing_support::DeleteFileIfExists(OutputFile(files[0]));
     }
 }
