@@ -1,5 +1,6 @@
 #include "devices/sound/system_sound_source.h"
 
+#include "common/text_convert.h"
 #include "devices/dshow/stream_thread.h"
 
 #include <audioclient.h>
@@ -10,7 +11,11 @@
 
 namespace {
 
-void Trace(const std::wstring& text) { OutputDebugStringW((L"virtual-audio-capturer: " + text + L"\n").c_str()); }
+// Through the narrow call, as the wide one hands it on to debuggers on Windows
+// (in the ANSI code page) and Wine shows only the narrow one.
+void Trace(const std::wstring& text) {
+    OutputDebugStringA(WideToAnsi(L"virtual-audio-capturer: " + text + L"\n").c_str());
+}
 
 // The time `frames` take at `rate`, and back.
 REFERENCE_TIME Span(uint64_t frames, int rate) {
@@ -143,6 +148,8 @@ bool CSystemSoundSource::PlaceRun(SampleSink& sink, size_t first, size_t end) {
         // longer than the lag) is kept: it goes on late and is drawn back to its
         // time smoothly.
         if (skip == frames) return true;
+        if (quiet_capture_) Trace(played_->Description() + L" delivers again");
+        quiet_capture_ = false;
         placed_ = true;
         stream_start_ = false;
         drift_seen_ = false;
@@ -181,6 +188,12 @@ bool CSystemSoundSource::FillQuiet(SampleSink& sink, REFERENCE_TIME now) {
     const REFERENCE_TIME lag = played_ && !played_->Loopback() ? kCaptureQuietLag : kQuietLag;
     const REFERENCE_TIME quiet = now - lag - LineEnd();
     if (quiet <= 0) return true;
+    // A loopback is quiet whenever nothing plays; a capture endpoint only when the
+    // sound server moved or stopped it (under Wine, a change of its default sink).
+    if (placed_ && played_ && !played_->Loopback()) {
+        Trace(L"nothing came from " + played_->Description() + L" for a second: silence until it delivers again");
+        quiet_capture_ = true;
+    }
     placed_ = false;
     if (!played_) return DeliverSilence(sink, timeline_, timeline_.FramesUntil(now - lag));
     return EmitSilence(sink, quiet);
@@ -223,7 +236,7 @@ void CSystemSoundSource::Drop(SampleSink& sink, const wchar_t* why) {
     DeliverFrames(sink, timeline_, converted_.data(), converted_.size() / 2);
     resampler_.Close();
     played_.reset();
-    placed_ = false;
+    placed_ = quiet_capture_ = false;
     Trace(std::wstring(why) + L": delivering silence");
 }
 

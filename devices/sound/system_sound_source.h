@@ -73,8 +73,9 @@ private:
     CSoundResampler resampler_;             // the endpoint's rate to the stream's
     PcmTimeline timeline_;
     REFERENCE_TIME next_reopen_ = 0;
-    bool placed_ = false;       // the captured sound since the last break has been placed by its time
-    bool stream_start_ = true;  // nothing has been placed since the stream began
+    bool placed_ = false;         // the captured sound since the last break has been placed by its time
+    bool stream_start_ = true;    // nothing has been placed since the stream began
+    bool quiet_capture_ = false;  // a capture endpoint went quiet (traced)
     REFERENCE_TIME drift_window_start_ = 0;
     REFERENCE_TIME drift_lead_ = 0;  // the least lead in the window: the captured sound's lateness
     bool drift_seen_ = false;

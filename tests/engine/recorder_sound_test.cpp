@@ -35,7 +35,7 @@ TEST_F(RecorderTest, SystemSoundAloneToMp3) {
 // 0.2 s to its end, without a moment of silence.
 TEST_F(RecorderTest, SystemSoundOfASteadyToneHasNoHoles) {
     const int kPeak = 12000;
-    device_testing::SinkTone tone(kPlayedHz, kPeak, 66);
+    device_testing::SinkTone tone(kPlayedHz, kPeak, 90);  // stopped at the end
     if (!tone.Playing()) SKIP_OR_FAIL_IN_CI("paplay could not be started to play into the sink");
     auto recorder = MakeRecorder();
     ASSERT_TRUE(Init(*recorder, {false, true, false}));
@@ -55,7 +55,7 @@ TEST_F(RecorderTest, SystemSoundOfASteadyToneHasNoHoles) {
 // while the sound server moves the streams.
 TEST_F(RecorderTest, SystemSoundFollowsANewDefaultPlaybackDevice) {
     const int kPeak = 12000;
-    device_testing::SinkTone tone(kPlayedHz, kPeak, 14);
+    device_testing::SinkTone tone(kPlayedHz, kPeak, 60);  // stopped at the end
     if (!tone.Playing()) SKIP_OR_FAIL_IN_CI("paplay could not be started to play into the sink");
     auto recorder = MakeRecorder();
     ASSERT_TRUE(Init(*recorder, {false, true, false}));
