@@ -59,6 +59,7 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
         }
         failing = false;
         ++m_packetsRead;
+        AwaitFirstPacketTime(runner, rules);
         if (HandlePacket(pkt, rules)) ++m_packetsHandedOn;
         av_packet_unref(pkt);
     }
@@ -68,6 +69,16 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
     ReleaseInput();
     LogBoth(kLoop, "[m_cnTN]%s end", m_cnTN.c_str());
     return 0;
+}
+
+// The sound read once the recording began belongs in the file from its first
+// packet on (the first frame's alignment cuts what lies before it); dropped while
+// the leading source had not handled its first packet yet, it left the file's
+// sound silent for as long as that took (a fifth of a second on a loaded machine).
+void CGetVideoThread::AwaitFirstPacketTime(CThreadRunner* runner, const CPacketRules& rules) {
+    if ((m_type != kSourceSystemSound && m_type != kSourceMicrophone) || rules.LeadingSource() == m_type) return;
+    while (runner->IsRunning() && m_svF->m_ReSt == _RecordingState && m_svF->Clock().FirstPacketTime() <= 0)
+        Sleep(kNothingQueuedMs);
 }
 
 bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {

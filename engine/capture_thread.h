@@ -64,6 +64,9 @@ private:
     bool SetUpPictureConversion();
     bool OpenSoundInput(const std::string& name);
     void HandSoundFormatToWriter();
+    // Recording, and the file's first-packet time not set yet: a sound source that
+    // does not set it waits for the one that does rather than drop what it read.
+    void AwaitFirstPacketTime(CThreadRunner* runner, const CPacketRules& rules);
     // true when the packet passed the drop tests and was decoded.
     bool HandlePacket(AVPacket* pkt, const CPacketRules& rules);
     void HandleVideoPacket(const AVPacket* pkt);

@@ -1,7 +1,5 @@
 #include "devices/dshow/pcm_timeline.h"
 
-#include <algorithm>
-
 void PcmTimeline::Restart(REFERENCE_TIME origin) {
     origin_ = origin;
     frames_ = 0;
@@ -20,11 +18,4 @@ uint64_t PcmTimeline::FramesIn(REFERENCE_TIME span) const {
 uint64_t PcmTimeline::FramesUntil(REFERENCE_TIME time) const {
     uint64_t target = FramesIn(time - origin_);
     return target > frames_ ? target - frames_ : 0;
-}
-
-PcmTimeline::Placement PcmTimeline::Place(REFERENCE_TIME captured, uint64_t frames, REFERENCE_TIME tolerance) const {
-    REFERENCE_TIME offset = captured - End();
-    if (offset > tolerance) return {FramesIn(offset), 0};
-    if (offset < -tolerance) return {0, std::min(frames, FramesIn(-offset))};
-    return {0, 0};
 }

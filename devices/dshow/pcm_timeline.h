@@ -20,15 +20,6 @@ public:
     uint64_t FramesUntil(REFERENCE_TIME time) const;
     void Advance(uint64_t frames) { frames_ += frames; }
 
-    // Where a block of `frames` captured from `captured` on goes, against End():
-    // within `tolerance` it follows on directly; later, silence fills the gap
-    // first; earlier (its start already covered), its first frames are skipped.
-    struct Placement {
-        uint64_t silence_frames;
-        uint64_t skip_frames;  // may be all of them
-    };
-    Placement Place(REFERENCE_TIME captured, uint64_t frames, REFERENCE_TIME tolerance) const;
-
 private:
     uint64_t FramesIn(REFERENCE_TIME span) const;
 

@@ -54,7 +54,6 @@ int LongestRunOfTone(const SoundCapture& capture, int channel, double frequency,
     return longest;
 }
 
-// Last: the tone goes on for a moment after the test.
 TEST(SystemSound, TonePlayedIntoTheSinkIsCaptured) {
     const double kFrequency = 1000;
     const int kPeak = 12000;

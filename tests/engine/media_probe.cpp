@@ -1,5 +1,8 @@
 #include "tests/engine/media_probe.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -204,6 +207,47 @@ double Rms(const std::vector<float>& samples, size_t from, size_t count) {
     double sum = 0;
     for (size_t i = from; i < from + count && i < samples.size(); ++i) sum += samples[i] * samples[i];
     return std::sqrt(sum / count);
+}
+
+std::vector<std::pair<double, double>> SilentStretches(const DecodedSound& sound, double from, double to,
+                                                       double shortest) {
+    std::vector<std::pair<double, double>> stretches;
+    if (sound.channels.empty() || sound.sampleRate <= 0) return stretches;
+    const std::vector<float>& samples = sound.channels[0];
+    const size_t begin = static_cast<size_t>(std::max(from, 0.0) * sound.sampleRate);
+    const size_t end = std::min(samples.size(), static_cast<size_t>(to * sound.sampleRate));
+    const size_t least = static_cast<size_t>(shortest * sound.sampleRate);
+    size_t run = 0;
+    for (size_t i = begin; i <= end; ++i) {
+        if (i < end && std::fabs(samples[i]) < 0.01f) {
+            ++run;
+            continue;
+        }
+        if (run > 0 && run >= least)
+            stretches.push_back({double(i - run) / sound.sampleRate, double(i) / sound.sampleRate});
+        run = 0;
+    }
+    return stretches;
+}
+
+std::string DescribeStretches(const std::vector<std::pair<double, double>>& stretches) {
+    std::string text;
+    char part[64];
+    for (const auto& s : stretches) {
+        snprintf(part, sizeof part, " %.3f-%.3f s", s.first, s.second);
+        text += part;
+    }
+    return text.empty() ? " none" : text;
+}
+
+void ExpectToneFromTheStart(const DecodedSound& sound, double hz, int peak) {
+    ASSERT_FALSE(sound.channels.empty());
+    const auto silent = SilentStretches(sound, 0, 1.5, 0.02);
+    const bool leading = !silent.empty() && silent[0].first == 0;
+    EXPECT_LE(leading ? silent[0].second : 0.0, 0.2) << "the tone from the first 0.2 s:" << DescribeStretches(silent);
+    EXPECT_EQ(silent.size(), leading ? 1u : 0u) << "and without silence after:" << DescribeStretches(silent);
+    const size_t from = size_t(sound.sampleRate / 5), count = size_t(sound.sampleRate / 5);
+    EXPECT_GT(ToneAmplitude(sound.channels[0], sound.sampleRate, hz, from, count), peak / 32768.0 / 2) << "the tone";
 }
 
 std::vector<std::string> TopLevelBoxes(const std::wstring& path) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -62,6 +63,20 @@ PictureLuma LastPictureLuma(const std::wstring& path);
 // Amplitude of the frequency component `hz` in samples [from, from + count).
 double ToneAmplitude(const std::vector<float>& samples, int sampleRate, double hz, size_t from, size_t count);
 double Rms(const std::vector<float>& samples, size_t from, size_t count);
+
+// Stretches of the first channel from `from` to `to` seconds (into the decoded
+// sound) where every sample stays within 1 % of full scale of zero for at least
+// `shortest` seconds: silence, in a sound that should hold a steady tone. Each
+// as {start, end} in seconds.
+std::vector<std::pair<double, double>> SilentStretches(const DecodedSound& sound, double from, double to,
+                                                       double shortest);
+std::string DescribeStretches(const std::vector<std::pair<double, double>>& stretches);
+// A tone of `hz` at `peak` (16-bit full scale) that played from before the
+// recording began holds from the sound's first 0.2 s through its first 1.5 s
+// without a silence of 20 ms: the file may begin with a picture taken up to a
+// frame before the recording began (and MP3 in FLV with its encoder's lead-in),
+// before any sound.
+void ExpectToneFromTheStart(const DecodedSound& sound, double hz, int peak);
 
 // The types of an MP4's top-level boxes, in file order ("ftyp", "moov", "moof",
 // "mdat", ...): an ordinary MP4 has a "moov" and no "moof".

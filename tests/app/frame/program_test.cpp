@@ -20,6 +20,7 @@
 #include "common/text_convert.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/shell_probe.h"
+#include "tests/devices/sink_tone.h"
 #include "tests/engine/media_probe.h"
 #include "tests/fixtures/fixture_devices.h"
 #include "tests/support/test_support.h"
@@ -146,9 +147,15 @@ protected:
         EXPECT_EQ(program.WaitForExit(), 0u) << "no process left";
     }
 
-    // The toolbar's coming and going tells a recording's start and end.
+    // The toolbar's showing and going tells a recording's start and end (it is
+    // made hidden ahead of the start).
     static bool ToolbarUp(bool up) {
-        return ui_test::PumpUntil([&] { return (FindWindowW(L"toolbar", nullptr) != nullptr) == up; }, kStartWaitMs);
+        return ui_test::PumpUntil(
+            [&] {
+                HWND toolbar = FindWindowW(L"toolbar", nullptr);
+                return (toolbar && IsWindowVisible(toolbar)) == up;
+            },
+            kStartWaitMs);
     }
 
     // The lines of the list of recordings.
@@ -282,12 +289,19 @@ TEST_F(ProgramTest, ASecondStartBeforeTheFirstHasAWindowOnlyEnds) {
     EXPECT_FALSE(testing_support::FileExists(folder.File(L"logger")));
 }
 
-// Record-at-start with no mode chosen records the whole screen; the record hotkey
-// (posted by its atom id, as the system would send it) stops it, and the file is
-// finished and written to the list before the program ends.
+// Record-at-start with no mode chosen records the whole screen and the system
+// sound; the record hotkey (posted by its atom id, as the system would send it)
+// stops it, and the file is finished and written to the list before the program
+// ends. A tone that plays from before the program starts is in the file from its
+// first 0.2 s (the devices open while the program starts up, and the sound
+// server's capture takes most of a second to give its first sound).
 TEST_F(ProgramTest, RecordsAtStartAndStopsByTheRecordHotkey) {
     const std::wstring out = RecordIntoOut();
     WritePrivateProfileStringW(L"Record", L"Check_AutoStartup", L"1", Ini().c_str());
+    const double kHz = 1000;
+    const int kPeak = 12000;
+    device_testing::SinkTone tone(kHz, kPeak, 60);
+    if (!tone.Playing()) SKIP_OR_FAIL_IN_CI("paplay could not be started to play into the sink");
     Program program(folder.path(), L"Vistrel.exe");
     ASSERT_TRUE(program.Started());
     HWND window = nullptr;
@@ -307,6 +321,9 @@ TEST_F(ProgramTest, RecordsAtStartAndStopsByTheRecordHotkey) {
     ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
     EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, GetSystemMetrics(SM_CXSCREEN)) << "the whole screen";
     EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
+    const DecodedSound sound = DecodeSound(out + recorded[0]);
+    ASSERT_FALSE(sound.channels.empty()) << "the system sound";
+    ExpectToneFromTheStart(sound, kHz, kPeak);
 }
 
 // A key pressed as the user does (SendInput), wherever the focus is.

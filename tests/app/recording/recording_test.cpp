@@ -17,6 +17,7 @@
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/app/recording/noise_window.h"
 #include "tests/app/recording/recording_fixture.h"
+#include "tests/devices/sink_tone.h"
 #include "tests/engine/media_probe.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -152,6 +153,53 @@ TEST_F(RecordingTest, RefusedStartsTellTheUserWhy) {
     frame->onStopRecord();
     ASSERT_TRUE(WaitForFinishedFiles());
     EXPECT_EQ(Recordings().size(), 1u);
+}
+
+// A steady tone plays into the system sound from before the start: however the
+// recording starts, the file holds it from its first 0.2 s on, without a moment
+// of silence. (The sound server's capture gives its first sound most of a second
+// after it is started, and the recording without the countdown begins a second
+// after the hotkey.)
+TEST_F(RecordingTest, WhatPlaysFromTheStartIsRecordedHoweverTheRecordingStarts) {
+    const double kHz = 1000;
+    const int kPeak = 12000;
+    const struct {
+        const char* name;
+        bool countdown, soundOnly, atStart;
+        const wchar_t* format;
+    } ways[] = {
+        {"the record hotkey without the countdown", false, false, false, L"MP4"},
+        {"the record hotkey with the countdown", true, false, false, L"MP4"},
+        {"the record hotkey in sound-only mode", false, true, false, L"MP4"},
+        {"record-at-start, into FLV", false, false, true, L"FLV"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Configure([&](SettingRecord& s) {
+            s.Check_Countdown = way.countdown;
+            s.VFormat = way.format;
+        });
+        ChooseFullScreen(false);
+        if (way.soundOnly) g_userSelMode = kSelModeSoundOnly;
+        g_recordSources = (way.soundOnly ? 0 : kSourceScreen) | kSourceSystemSound;
+        device_testing::SinkTone tone(kHz, kPeak, 60);  // stopped at the end of the way
+        if (!tone.Playing()) SKIP_OR_FAIL_IN_CI("paplay could not be started to play into the sink");
+        if (way.atStart)
+            PostMessageW(Hwnd(), WM_RECORD_AT_START, 0, 0);
+        else
+            SendHotkey(L"Ts_RecordStart_Hotkey");
+        ASSERT_TRUE(WaitUntilRecording());
+        const DWORD began = GetTickCount();
+        WaitFor([&] { return GetTickCount() - began >= 2000; });
+        SendHotkey(L"Ts_RecordStart_Hotkey");  // stops
+        ASSERT_TRUE(WaitForFinishedFiles());
+        const std::vector<std::wstring> files = Recordings();
+        ASSERT_EQ(files.size(), 1u);
+        const DecodedSound sound = DecodeSound(OutputFile(files[0]));
+        ASSERT_FALSE(sound.channels.empty());
+        ExpectToneFromTheStart(sound, kHz, kPeak);
+        testing_support::DeleteFileIfExists(OutputFile(files[0]));
+    }
 }
 
 // A microphone name that no device has: the recorder cannot open it (FFmpeg's
