@@ -34,8 +34,8 @@ void PlaceFloatControl(DuiLib::CControlUI* control, const RECT& rc) {
 HWND CSelAreaWnd::CreateOver(HWND owner, const RECT& screenBounds) {
     const RECT& b = screenBounds;
     SetScreenBounds(b.left, b.top, b.right, b.bottom);
-    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, b.left, b.top, b.right - b.left,
-                  b.bottom - b.top);
+    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, b.left, b.top,
+                  b.right - b.left, b.bottom - b.top);
 }
 
 void CSelAreaWnd::SetScreenBounds(int left, int top, int right, int bottom) {
@@ -85,15 +85,19 @@ LRESULT CSelAreaWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
 }
 
 // The dashes stand at the region's screen place; they follow the frame's showing,
-// hiding and z-order.
+// hiding, minimising and z-order.
 void CSelAreaWnd::FollowFrame(const WINDOWPOS& pos) {
-    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER)) StackDashes();
+    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER) || IsShown() != m_bDashesShown)
+        StackDashes();
 }
+
+bool CSelAreaWnd::IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd); }
 
 // Shown right above the frame while it shows, hidden with it.
 void CSelAreaWnd::StackDashes() {
     if (!m_bDashesPlaced) return;
-    const bool shown = IsWindowVisible(m_hWnd) != FALSE;
+    const bool shown = IsShown();
+    m_bDashesShown = shown;
     for (DuiLib::CLayeredSurface& line : m_dashLines) {
         if (shown)
             line.ShowAbove(m_hWnd);
@@ -179,6 +183,12 @@ void CSelAreaWnd::UpdateSizeLabel(int handle, bool leftButtonDown) {
     m_pSizeLabel->SetVisible(true);
 }
 
+void CSelAreaWnd::EndDrag() {
+    m_drag = SelDrag{};
+    HideDragButton();
+    if (m_pSizeLabel) m_pSizeLabel->SetVisible(false);
+}
+
 void CSelAreaWnd::HideDragButton() {
     if (m_pDragBtn) m_pDragBtn->SetVisible(false);
 }
@@ -189,7 +199,7 @@ void CSelAreaWnd::SetBorderAnimation(bool on) {
 
 // Each paint draws the phase, then moves it on while the animation is on.
 void CSelAreaWnd::RepaintBorder() {
-    if (!m_pSelArea || !m_bDashesPlaced || !IsWindowVisible(m_hWnd)) return;
+    if (!m_pSelArea || !m_bDashesPlaced || !IsShown()) return;
     PaintDashes();
     if (m_pSelArea->IsAnimating()) g_selDashPhase = NextDashPhase(g_selDashPhase);
 }
