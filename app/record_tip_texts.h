@@ -10,6 +10,8 @@ constexpr wchar_t kNoScreenDevice[] = L"未找到录屏设备，请按说明文�
 constexpr wchar_t kNoSoundDevice[] = L"未找到声音设备，无法录制声音";
 constexpr wchar_t kDeviceOpenFailed[] = L"录制设备打开失败，无法开始录制";
 constexpr wchar_t kListNotWritable[] = L"录制列表无法保存，录制文件仍在输出文件夹中";
+constexpr wchar_t kAreaKeptWhileRecording[] = L"录制过程中不能更改录制区域，所选区域未被使用";
+constexpr wchar_t kStoppedRecordingClosing[] = L"上一次录制的设备仍在关闭，请稍后再开始录制";
 constexpr wchar_t kPictureSizeChanged[] = L"录屏画面的大小已改变，此后的画面无法录制，请停止后重新开始录制";
 
 // The output file could not be made.

@@ -76,9 +76,9 @@ bool CGetVideoThread::OpenVideoInput(const std::string& name) {
 // The writer's crop: the chosen area within the captured picture.
 bool CGetVideoThread::SetUpScreenCrop() {
     if (!m_svF) return false;
-    const RECT& area = g_rcSnapwick;
+    const RECT& area = m_captureArea;
     LogBoth(kInit, "[g_rcSnapwick]%ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
-    RECT crop = CropForArea(area, m_recordRect, g_userSelMode == kSelModeFullScreen);
+    RECT crop = CropForArea(area, m_recordRect, m_fullScreen);
     // The device may deliver less than the record rectangle: never crop past the picture.
     crop = ClampCropToPicture(crop, m_iVCC->width, m_iVCC->height);
     if (crop.left == 0 && crop.top == 0 && crop.right == 0 && crop.bottom == 0)
