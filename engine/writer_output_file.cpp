@@ -233,7 +233,7 @@ void CSaveVideoFileThread::DiscardFile() {
     ReleaseOutput();
     DeleteFileW(m_of.c_str());
     ClearUnfinished(m_of);
-    LogBoth(kClose, "[file]%s given up: deleted", WideToUtf8(m_of).c_str());
+    LogBoth("CSaveVideoFileThread::DiscardFile", "[file]%s given up: deleted", WideToUtf8(m_of).c_str());
 }
 
 // The drain, the trailer and the last flush at the close write too: a failure
