@@ -75,6 +75,10 @@ void CVistrelFrame::PickCustomArea() {
         return;
     }
     ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    // The region frame makes room before the picker takes its picture of the
+    // desktop, or the old region stands in it.
+    HWND selArea = SelAreaWindow();
+    if (selArea && IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_MINIMIZE);
     SHELLEXECUTEINFOW start = {sizeof(start)};
     start.fMask = SEE_MASK_NOCLOSEPROCESS;
     start.lpVerb = L"open";
@@ -88,9 +92,6 @@ void CVistrelFrame::PickCustomArea() {
         return;
     }
     m_pickerProcess = start.hProcess;
-    Sleep(100);
-    HWND selArea = SelAreaWindow();
-    if (selArea && IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_MINIMIZE);
 }
 
 bool CVistrelFrame::IsPickUnderWay() {
