@@ -10,6 +10,7 @@
 #include "app/recording_ui/countdown_wnd.h"
 #include "app/recording_ui/toolbar_placement.h"
 #include "app/vistrel_frame.h"
+#include "app/window_placement.h"
 #include "common/logger.h"
 #include "common/main_ini.h"
 #include "common/record_globals.h"
@@ -265,9 +266,21 @@ void CVistrelFrame::ArmCountdown() {
     m_windowsMade = RecordingWindows::kNone;
     if (m_timer2 != kNoTimer) KillTimer(m_hWnd, kTimerDeviceControls);
     m_timer2 = SetTimer(m_hWnd, kTimerDeviceControls, kDeviceControlsMs, nullptr);
-    m_hitCode = 0;
-    if (m_pSelAreaWnd) m_pSelAreaWnd->EndDrag();
+    EndAreaDrag();
     m_bArmed = true;
+}
+
+// The main window that a drag put out of the way goes back beside the area, as at
+// the drag's end (it is hidden for the recording all the same).
+void CVistrelFrame::EndAreaDrag() {
+    if (m_pSelAreaWnd) m_pSelAreaWnd->EndDrag();
+    if (m_hitCode == 0) return;
+    m_hitCode = 0;
+    RECT rc = {};
+    GetWindowRect(m_hWnd, &rc);
+    const POINT pt =
+        PlaceBesideArea(g_rcSnapwick, {rc.right - rc.left, rc.bottom - rc.top}, m_rcMonitorUnion, kGapBelowPickedArea);
+    SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // What is left of ms after the start was asked for, at least a timer's minimum.

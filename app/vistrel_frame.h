@@ -447,6 +447,7 @@ private:
     std::string MicrophoneName() const;
     bool SoundOnlyDevicesMissing() const;
     void ArmCountdown();
+    void EndAreaDrag();
     UINT MsUntilAfterStart(UINT ms) const;
     void SetStartTimer();
     void SetPrepareTimer();

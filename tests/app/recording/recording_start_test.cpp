@@ -146,8 +146,9 @@ protected:
 };
 
 // A drag of the region's edge under way when the record hotkey is pressed ends
-// there: the frame, the area and the file keep the region as it was armed, and
-// the button's release does not bring the main window over the recording.
+// there: the frame, the area and the file keep the region as it was armed, the
+// button's release does not bring the main window over the recording, and the
+// main window the drag put out of the way is on the screen after it.
 TEST_F(RecordingStartTest, ADragUnderWayWhenTheRecordingIsArmedEndsThere) {
     Configure([](SettingRecord& s) { s.Check_Countdown = true; });
     Backdrop backdrop;
@@ -180,6 +181,9 @@ TEST_F(RecordingStartTest, ADragUnderWayWhenTheRecordingIsArmedEndsThere) {
     ASSERT_TRUE(file.opened);
     ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
     EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, dragged.x - kRegion.left - 6) << "the area framed at the start";
+    EXPECT_TRUE(IsWindowVisible(Hwnd()));
+    const RECT window = WindowRect(Hwnd());
+    EXPECT_GE(window.top, 0) << "the main window the drag put out of the way is back on the screen";
 }
 
 // The area picker's answer coming while a recording is armed or runs leaves the
