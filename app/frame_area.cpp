@@ -151,16 +151,15 @@ void CVistrelFrame::ChooseExactSize() {
 // The same size, or one larger than the desktop, leaves the area as it is and
 // only shows the region frame again.
 void CVistrelFrame::ApplyExactSize(SIZE size) {
+    if (IsRecordingUnderWay()) return RefuseAreaChange("CVistrelFrame::ApplyExactSize");
     const SIZE desktop = SizeOf(m_rcMonitorUnion);
     const bool keep = SameSize(size, SizeOf(g_rcSnapwick)) || size.cx > desktop.cx || size.cy > desktop.cy;
-    if (keep) {
-        HWND selArea = SelAreaWindow();
-        if (selArea && !IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_SHOWNORMAL);
-    } else {
+    if (!keep) {
         g_rcSnapwick = CentreNewArea(size);
         PostMessage(WM_APPLY_RECORD_AREA, SameSize(size, desktop) ? 1 : 0, 0);
     }
     SelectRegionMode();
+    if (keep) ApplySelAreaRule();
 }
 
 void CVistrelFrame::SelectRegionMode() {
@@ -203,7 +202,10 @@ void CVistrelFrame::FillMonitorMenu(CContainerUI* element) {
 
 bool CVistrelFrame::OnMonitorMenuItem(TNotifyUI* msg) {
     if (!msg || msg->sType != DUI_MSGTYPE_SELECTCHANGED || !msg->pSender) return false;
-    ChooseMonitor(msg->pSender->GetText().Str());
+    if (IsRecordingUnderWay())
+        RefuseAreaChange("CVistrelFrame::OnMonitorMenuItem");
+    else
+        ChooseMonitor(msg->pSender->GetText().Str());
     if (auto* menu = reinterpret_cast<CMenuWnd*>(msg->pSender->GetTag())) menu->Close();
     return false;
 }

@@ -22,11 +22,37 @@ constexpr char kOnClick[] = "CVistrelFrame::OnClick";
 // The clicked control's name, as the log line of a click that says what it did.
 void LogClick(const CDuiString& name) { LogBoth(kOnClick, "%s", WideToUtf8(name.Str()).c_str()); }
 
+// The commands that choose the record area or mode: a recording under way keeps
+// its own (a menu left open across the record hotkey is still clicked).
+const LayoutName* const kAreaCommands[] = {&main_names::kBtnAllScreen,
+                                           &main_names::kBtnPartRecord,
+                                           &main_names::kSelSet,
+                                           &main_names::kMonitorSet,
+                                           &main_names::kBtnGameRecord,
+                                           &main_names::kBtnAudioRecord,
+                                           &main_sel_menu_names::kMenuSelFull,
+                                           &main_sel_menu_names::kMenuSelHd,
+                                           &main_sel_menu_names::kMenuSelSd,
+                                           &main_sel_menu_names::kMenuSelT1,
+                                           &main_sel_menu_names::kMenuSelT2,
+                                           &main_sel_menu_names::kMenuSelT3,
+                                           &main_sel_menu_names::kMenuSelCustom};
+
+bool IsAreaCommand(const CDuiString& name) {
+    for (const LayoutName* entry : kAreaCommands)
+        if (name == entry->name) return true;
+    return false;
+}
+
 }  // namespace
 
 void CVistrelFrame::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     const CDuiString name = msg.pSender->GetName();
+    if (IsAreaCommand(name) && IsRecordingUnderWay()) {
+        if (m_pSelMenu) m_pSelMenu->Close();
+        return RefuseAreaChange(kOnClick);
+    }
     using Command = void (*)(CVistrelFrame&, const CDuiString&);
     static const struct {
         const LayoutName& entry;

@@ -64,15 +64,14 @@ void SetSourceBit(int32_t bit, bool on) {
 void CVistrelFrame::OnCloseButton() { OnMainCloseRequest(); }
 
 void CVistrelFrame::SelectGameMode() {
-    HWND selArea = SelAreaWindow();
-    if (selArea && !IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_SHOWNORMAL);
     g_userSelMode = kSelModeGame;
+    ApplySelAreaRule();
 }
 
 // Sound only records neither the screen nor the camera; a second click changes no source.
 void CVistrelFrame::SelectSoundOnlyMode() {
-    if (HWND selArea = SelAreaWindow()) ::ShowWindow(selArea, SW_HIDE);
     g_userSelMode = kSelModeSoundOnly;
+    ApplySelAreaRule();
     if (IsOptionSelected(m_pBtnAudioRecord)) return;
     RemoveRecordSource(kSourceScreen);
     RemoveRecordSource(kSourceCamera);

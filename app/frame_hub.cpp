@@ -52,6 +52,7 @@ RECT CVistrelFrame::FullScreenRect() const { return IsRectEmpty(&m_rcFullScreen)
 RECT CVistrelFrame::LogicalDesktop() const { return ToLogicalRect(m_rcMonitorUnion); }
 
 void CVistrelFrame::SelectFullScreen() {
+    if (IsRecordingUnderWay()) return RefuseAreaChange("CVistrelFrame::SelectFullScreen");
     g_userSelMode = kSelModeFullScreen;
     if (m_pBtnAllScreen) m_pBtnAllScreen->Selected(true);
     g_rcSnapwick = FullScreenRect();
@@ -65,6 +66,7 @@ void CVistrelFrame::SelectFullScreen() {
 // and resize, rather than leaving the user with nothing on the screen. While a
 // picker is shown, or the one started last still runs, no second one starts.
 void CVistrelFrame::PickCustomArea() {
+    if (IsRecordingUnderWay()) return RefuseAreaChange("CVistrelFrame::PickCustomArea");
     if (IsPickUnderWay()) return;
     g_userSelMode = kSelModeRegion;
     AddRecordSource(kSourceScreen);
@@ -77,6 +79,10 @@ void CVistrelFrame::PickCustomArea() {
         return;
     }
     ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    // The region frame makes room before the picker takes its picture of the
+    // desktop, or the old region stands in it.
+    HWND selArea = SelAreaWindow();
+    if (selArea && IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_MINIMIZE);
     SHELLEXECUTEINFOW start = {sizeof(start)};
     start.fMask = SEE_MASK_NOCLOSEPROCESS;
     start.lpVerb = L"open";
@@ -91,9 +97,6 @@ void CVistrelFrame::PickCustomArea() {
         return;
     }
     m_pickerProcess = start.hProcess;
-    Sleep(100);
-    HWND selArea = SelAreaWindow();
-    if (selArea && IsWindowVisible(selArea)) ::ShowWindow(selArea, SW_MINIMIZE);
 }
 
 bool CVistrelFrame::IsPickUnderWay() {
@@ -124,28 +127,38 @@ void CVistrelFrame::ShowRegionFrameForPick() {
 
 // Only a 16-byte rectangle is an area; anything else leaves the area as it was.
 // A cancel comes without a rectangle: 16 bytes with a null pointer from the
-// picker, or no size at all.
+// picker, or no size at all. While a recording is under way its area stays (the
+// task editor still gets an area picked for it) and the main window stays away.
 void CVistrelFrame::OnAreaPicked(LPARAM copyData) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(copyData);
     const bool picked = data && data->cbData == kPickedAreaBytes && data->lpData;
     const bool cancel = data && (data->cbData == 0 || (data->cbData == kPickedAreaBytes && !data->lpData));
+    ForgetPicker();  // it has answered
+    const bool frozen = IsRecordingUnderWay();
     if (picked) {
         RECT area;
         memcpy(&area, data->lpData, kPickedAreaBytes);
-        g_rcSnapwick = EnlargePickedArea(area, m_rcMonitorUnion);
-        LogBoth(kHub, "[left]%ld [top]%ld [right]%ld [bottom]%ld g_rcSnapwick", g_rcSnapwick.left, g_rcSnapwick.top,
-                g_rcSnapwick.right, g_rcSnapwick.bottom);
-        PostMessage(WM_APPLY_RECORD_AREA, 0, 0);
+        area = EnlargePickedArea(area, m_rcMonitorUnion);
+        LogBoth(kHub, "[left]%ld [top]%ld [right]%ld [bottom]%ld g_rcSnapwick", area.left, area.top, area.right,
+                area.bottom);
+        if (!frozen) g_rcSnapwick = area;
+        if (!frozen) PostMessage(WM_APPLY_RECORD_AREA, 0, 0);
         HWND editor = FindWindowW(L"PlanAddTaskWnd_TS", nullptr);
         if (editor && IsWindowVisible(editor))
-            ::PostMessageW(editor, WM_PLAN_AREA_PICKED, MAKELONG(g_rcSnapwick.left, g_rcSnapwick.top),
-                           MAKELONG(g_rcSnapwick.right, g_rcSnapwick.bottom));
+            ::PostMessageW(editor, WM_PLAN_AREA_PICKED, MAKELONG(area.left, area.top),
+                           MAKELONG(area.right, area.bottom));
+        else if (frozen)
+            RefuseAreaChange(kHub);
     } else if (data && !cancel) {
         LogBoth(kHub, "[cbData]%lu not an area: taken as a cancel error", static_cast<unsigned long>(data->cbData));
     }
+    if (frozen) {
+        ApplySelAreaRule();  // restored from the pick when the recording shows it
+        return;
+    }
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     if (!picked) {
-        ShowSelArea(true);
+        ApplySelAreaRule();
         return;
     }
     PlaceMainWindowBesideArea(g_rcSnapwick, kGapBelowPickedArea, HWND_TOP);
@@ -161,10 +174,15 @@ void CVistrelFrame::PlaceMainWindowBesideArea(const RECT& area, int gap, HWND in
     SetWindowPos(m_hWnd, insertAfter, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
+// A recording under way keeps the area it was armed with, and its windows.
 void CVistrelFrame::OnApplyRecordArea(WPARAM centre) {
+    if (IsRecordingUnderWay()) {
+        LogFile(kHub, "a recording is under way: its area stays as it was armed");
+        return;
+    }
     if (m_pSelAreaWnd) {
         m_pSelAreaWnd->SetSelRect(g_rcSnapwick.left, g_rcSnapwick.top, g_rcSnapwick.right, g_rcSnapwick.bottom);
-        ShowSelArea(true);
+        ApplySelAreaRule();
     }
     if (centre != 1) {
         PlaceMainWindowBesideArea(g_rcSnapwick, kGapBelowAppliedArea, HWND_TOPMOST);
@@ -185,6 +203,7 @@ void CVistrelFrame::OnApplyRecordArea(WPARAM centre) {
 // region frame follows drags of its edges and middle even where the main window
 // is not under the cursor. Its points are physical pixels (MSLLHOOKSTRUCT.pt is
 // per-monitor aware whatever the thread), as the area and the frame are.
+// From the arming on the area is the recording's.
 LRESULT CVistrelFrame::OnAreaprobeMouse(WPARAM message, LPARAM lParam) {
     AreaprobeMouseRecord record;
     if (!TakeAreaprobeRecord(lParam, &record)) return 0;  // not a report of the hook: never read
@@ -203,7 +222,7 @@ void CVistrelFrame::OnDesktopMouse(UINT mouse, POINT point) {
     mainRect = ToPhysicalRect(mainRect);
     const bool leftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
     const bool pressed = PtInRect(&mainRect, point) && leftDown;
-    if (IsRecording()) {
+    if (IsRecordingUnderWay()) {
         if (m_pSelAreaWnd) m_pSelAreaWnd->HideDragButton();
         return;
     }
@@ -239,11 +258,6 @@ void CVistrelFrame::ShowMainWindowInFront() {
     if (IsRecording()) SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void CVistrelFrame::ShowSelAreaForMode() {
-    HWND selArea = SelAreaWindow();
-    if (selArea && !IsWindowVisible(selArea) && g_userSelMode < kSelModeSoundOnly) ShowSelArea(true);
-}
-
 void CVistrelFrame::HideToolbar() {
     HWND toolbar = ToolbarWindow();
     if (toolbar && IsWindowVisible(toolbar)) ::ShowWindow(toolbar, SW_HIDE);
@@ -259,18 +273,18 @@ LRESULT CVistrelFrame::OnShowMainWindow(WPARAM wParam) {
         SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         if (m_pSwitch) m_pSwitch->Invalidate();
     }
-    ShowSelAreaForMode();
+    ApplySelAreaRule();
     return 0;
 }
 
 // Anyone may post this (a second instance does): a frame already as asked is left
-// alone, so a flood of them costs nothing.
+// alone, so a flood of them costs nothing. A show shows it where the rule has it.
 void CVistrelFrame::OnShowSelArea(WPARAM show) {
     if (show > 1) return;
     HWND selArea = SelAreaWindow();
     if (!selArea) return;
-    const bool shown = IsWindowVisible(selArea) && !IsIconic(selArea);
-    if (shown != (show == 1)) ShowSelArea(show == 1);
+    if (show == 1) return ApplySelAreaRule();
+    if (IsWindowVisible(selArea) && !IsIconic(selArea)) ShowSelArea(false);
 }
 
 // The region frame is an overlay the clicks pass through: shown, it never takes
@@ -290,7 +304,7 @@ void CVistrelFrame::OnTrayLeftClick() {
     const bool visible = IsWindowVisible(m_hWnd) != FALSE;
     LogBoth(kHub, " [bVisible]%d", visible ? 1 : 0);
     if (!visible) {
-        ShowSelAreaForMode();
+        ApplySelAreaRule();
         ShowMainWindowInFront();
         HideToolbar();
         return;

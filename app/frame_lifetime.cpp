@@ -33,7 +33,8 @@ CVistrelFrame::~CVistrelFrame() {
     DeleteDrawBoard();
     CloseOwnedWindow(m_pCountdownWnd);
     m_progressBoard.EndRecording();
-    m_opening.Finish();  // its worker uses the recorder
+    m_opening.WaitAll();  // their workers use the recorders
+    m_closingRecorders.clear();
     if (m_vistreler) {
         LogConsole("CVistrelFrame::~CVistrelFrame", "delete m_vistreler");
         m_vistreler.reset();

@@ -62,15 +62,17 @@ void CVistrelFrame::OnPlanStartRecord(WPARAM wParam) {
     RecordRequest request = *posted;
     delete posted;
     LogRequest(request);
-    if (IsRecordingUnderWay()) {  // the running recording keeps its own task, mode and area
+    // The running recording keeps its own task, mode and area; one stopped during
+    // its countdown may still be closing its devices.
+    if (IsRecordingUnderWay() || IsStoppedRecorderClosing()) {
         LogBoth(kPlanStart, "a recording is under way: the scheduled start is refused, the task did not record");
-        TellPlanTaskTip(kTaskMissedTip);
+        TellTipAfterRecording(kTaskMissedTip);
         return;
     }
     HoldAreaInside(request, m_rcMonitorUnion);
     if (const char* refusal = RefusalOf(request)) {
         LogBoth(kPlanStart, "%s", refusal);
-        TellPlanTaskTip(kTaskRefusedTip);
+        TellTipAfterRecording(kTaskRefusedTip);
         return;
     }
     plan_task_param_ = request;
@@ -101,8 +103,9 @@ void CVistrelFrame::ForgetPlannedRequest() {
     m_cameraName = m_planCamera.previousName;
 }
 
-// The tip waits (its timer asks again) while a recording runs.
-void CVistrelFrame::TellPlanTaskTip(const wchar_t* text) {
+// The tip waits (its timer asks again) while a recording runs; a later one takes
+// the place of one still waiting.
+void CVistrelFrame::TellTipAfterRecording(const wchar_t* text) {
     m_planTipText = text;
     SetTimer(m_hWnd, kTimerPlanTaskTip, kPlanTipRetryMs, nullptr);
 }
@@ -123,10 +126,11 @@ void CVistrelFrame::ApplyPlanArea(const RecordRequest& request) {
             g_userSelMode = kSelModeSoundOnly;
             RemoveRecordSource(kSourceScreen);
             break;
-        case 1:
+        case 1:  // the start hides the region frame at once: nothing may show it again
             g_userSelMode = kSelModeFullScreen;
             g_rcSnapwick = m_rcMonitorUnion;
-            PostMessage(WM_APPLY_RECORD_AREA, 1, 0);
+            if (m_pSelAreaWnd)
+                m_pSelAreaWnd->SetSelRect(g_rcSnapwick.left, g_rcSnapwick.top, g_rcSnapwick.right, g_rcSnapwick.bottom);
             AddRecordSource(kSourceScreen);
             break;
         case 2:

@@ -10,6 +10,7 @@
 #include "app/recording_ui/countdown_wnd.h"
 #include "app/recording_ui/toolbar_placement.h"
 #include "app/vistrel_frame.h"
+#include "app/window_placement.h"
 #include "common/logger.h"
 #include "common/main_ini.h"
 #include "common/record_globals.h"
@@ -51,6 +52,11 @@ void CVistrelFrame::OnClickStartRecord() {
     if (IsRecordingUnderWay()) {
         LogBoth(kStartRecord, "[g_recordeState]%d [armed]%d a recording is under way: the start is refused",
                 g_recordeState.load(), m_bArmed ? 1 : 0);
+        return;
+    }
+    if (IsStoppedRecorderClosing()) {
+        LogBoth(kStartRecord, "the recorder stopped during its countdown is still being closed: the start is refused");
+        ShowRecordTip(record_tips::kStoppedRecordingClosing, L"RecordStartErrorDialog");
         return;
     }
     ForgetPlannedRequest();  // a start by hand has nothing of an earlier task
@@ -169,12 +175,18 @@ bool CVistrelFrame::InitRecord() {
     }
     m_vistreler->SetRecordRect(m_rcMonitorUnion.left, m_rcMonitorUnion.top, m_rcMonitorUnion.right,
                                m_rcMonitorUnion.bottom);
-    // The devices wait for their first data: they are opened on a worker once the
-    // countdown shows (EnterRecordingLayout), and the recorder is not touched here
-    // until the worker's notice (OnRecorderOpened).
+    // The area and mode are the recording's from here to the stop: the recorder
+    // gets a copy, and nothing changes them while it is under way.
+    m_recordArea = {g_userSelMode.load(), g_rcSnapwick};
+    m_vistreler->SetRecordArea(m_recordArea.mode, m_recordArea.rect);
+    // The devices are opened on a worker once the countdown shows
+    // (EnterRecordingLayout), and the recorder is not touched here until the
+    // worker's notice (OnRecorderOpened).
     CVistreler* recorder = m_vistreler.get();
     const std::string screen = m_screenCaptureRecorder, system = m_sysAudioCapturer;
+    const std::function<void()> hold = m_openingHold;
     m_openRecorder = [=] {
+        if (hold) hold();
         if (!recorder->init(screen, useVideo, system, useSysAudio, micName, useMicAudio)) return false;
         recorder->Start();  // the threads drop what they read until timer 1
         return true;
@@ -183,8 +195,18 @@ bool CVistrelFrame::InitRecord() {
     return true;
 }
 
-// The worker's notice: the recorder is open and its threads run, or the start failed.
+// The worker's notice: the recorder is open and its threads run, or the start
+// failed; or a recorder stopped during its countdown has closed itself.
 void CVistrelFrame::OnRecorderOpened(WPARAM opening) {
+    if (m_opening.EndGivenUp(opening)) {
+        for (auto it = m_closingRecorders.begin(); it != m_closingRecorders.end(); ++it) {
+            if (it->first != opening) continue;
+            m_closingRecorders.erase(it);
+            LogBoth(kInitRecord, "the recorder stopped during its countdown is closed");
+            break;
+        }
+        return;
+    }
     if (!m_opening.IsNotice(opening)) return;  // a stop came first and took the result
     if (!m_opening.Finish()) {
         FailRecordStart();
@@ -222,7 +244,7 @@ void CVistrelFrame::LeaveRecordingLayout() {
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     HWND selArea = SelAreaWindow();
     if (selArea) SetWindowPos(selArea, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (selArea && !IsWindowVisible(selArea)) ShowSelArea(true);
+    ApplySelAreaRule();
     if (Settings().Check_Hide_Task) ShowTaskbar(true);
 }
 
@@ -235,15 +257,30 @@ void CVistrelFrame::ShowDeviceErrorTip() {
     tip.DoModal(m_hWnd);
 }
 
-// The recording is armed from here until timer 1 starts it or a stop ends it.
-// Timer 1 is set once the countdown is on screen (SetStartTimer).
+// The recording is armed from here until timer 1 starts it or a stop ends it:
+// a drag of the region under way ends where it is. Timer 1 is set once the
+// countdown is on screen (SetStartTimer); timer 2 runs from this start.
 void CVistrelFrame::ArmCountdown() {
     m_startAskedAt = GetTickCount64();
     m_bStartDue = false;
     m_windowsMade = RecordingWindows::kNone;
-    if (m_timer2 == kNoTimer) m_timer2 = SetTimer(m_hWnd, kTimerDeviceControls, kDeviceControlsMs, nullptr);
-    if (m_pSelAreaWnd) m_pSelAreaWnd->HideDragButton();
+    if (m_timer2 != kNoTimer) KillTimer(m_hWnd, kTimerDeviceControls);
+    m_timer2 = SetTimer(m_hWnd, kTimerDeviceControls, kDeviceControlsMs, nullptr);
+    EndAreaDrag();
     m_bArmed = true;
+}
+
+// The main window that a drag put out of the way goes back beside the area, as at
+// the drag's end (it is hidden for the recording all the same).
+void CVistrelFrame::EndAreaDrag() {
+    if (m_pSelAreaWnd) m_pSelAreaWnd->EndDrag();
+    if (m_hitCode == 0) return;
+    m_hitCode = 0;
+    RECT rc = {};
+    GetWindowRect(m_hWnd, &rc);
+    const POINT pt =
+        PlaceBesideArea(g_rcSnapwick, {rc.right - rc.left, rc.bottom - rc.top}, m_rcMonitorUnion, kGapBelowPickedArea);
+    SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // What is left of ms after the start was asked for, at least a timer's minimum.
@@ -329,7 +366,7 @@ void CVistrelFrame::EnterRecordingLayout() {
     SetRecordingLayout(true);
     SetDeviceControlsEnabled(false);
     ShowWindow(false);
-    ShowSelArea(false);
+    ApplySelAreaRule();  // armed: hidden
     ShowCountdown();
     SetStartTimer();
     SetPrepareTimer();
@@ -367,8 +404,9 @@ void CVistrelFrame::OnCountdownEnd() {
     LogBoth("CVistrelFrame::OnTimer", "g_recordeState = _RecordingState;");
     SetControlEnabled(m_pBtnPause, true);
     HWND selArea = SelAreaWindow();
-    if (selArea && !IsOptionSelected(m_pBtnAllScreen) && Settings().Check_Border)
-        SetWindowPos(selArea, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (selArea && SelAreaBelongsShown())
+        SetWindowPos(selArea, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ApplySelAreaRule();
     if (m_pSelAreaWnd) {
         m_pSelAreaWnd->HideDragButton();
         m_pSelAreaWnd->SetBorderAnimation(true);
@@ -391,7 +429,7 @@ void CVistrelFrame::CreateRecordToolbar() {
     setup.owner = m_hWnd;
     setup.observer = this;
     setup.screen = m_rcMonitorUnion;
-    setup.area = g_rcSnapwick;
+    setup.area = m_recordArea.rect;
     setup.show = m_bToolbarShown;
     setup.board = m_pDrawBoardWnd;
     m_pToolbarWnd = ::CreateRecordToolbar(setup);

@@ -24,6 +24,13 @@ void CVistrelFrame::ShowRecordTip(const wchar_t* text, const wchar_t* windowName
     tip.DoModal(m_hWnd);
 }
 
+// UI thread. A recording keeps the area and mode it was armed with until it
+// stops: the user hears of a change that was not made once it has.
+void CVistrelFrame::RefuseAreaChange(const char* where) {
+    LogBoth(where, "a recording is under way: its area and mode stay as they were armed");
+    TellTipAfterRecording(record_tips::kAreaKeptWhileRecording);
+}
+
 // UI thread, after the recorder's init failed for a cause other than the sound
 // device of the tip box.
 void CVistrelFrame::ShowStartFailureTip() {

@@ -64,47 +64,75 @@ void CVistrelFrame::CloseSelfDeletingWindow(CSelfDeletingWnd* window) {
     }
 }
 
-// Also during the countdown: the recorder is already writing its file then.
+// Also during the countdown, which returns at once: the recording had not begun,
+// so nothing of it is kept (EndArmedRecorder).
 void CVistrelFrame::onStopRecord() {
     LogBoth(kStopRecord, "start");
     if (g_recordeState == _StopState && !m_bArmed) {
         LogBoth(kStopRecord, "g_recordeState == _StopState.");
         return;
     }
+    const bool began = g_recordeState != _StopState;
     m_bArmed = m_bStartDue = false;
-    // A stop during the countdown waits for the recorder's opening to end: an open
-    // recorder is stopped below and its file finished.
-    if (m_opening.Pending() && !m_opening.Finish())
-        LogBoth(kStopRecord, "the recorder had not opened: nothing was recorded");
     if (m_timer1 != kNoTimer) KillTimer(m_hWnd, kTimerCountdown);
-    m_timer1 = kNoTimer;
+    if (m_timer2 != kNoTimer) KillTimer(m_hWnd, kTimerDeviceControls);
+    m_timer1 = m_timer2 = kNoTimer;
+    SetDeviceControlsEnabled(true);
     CloseOwnedWindow(m_pCountdownWnd);
     g_recordeState = _StopState;
-    m_vistreler->SetRecordState(_StopState);
     LogBoth(kStopRecord, "g_recordeState = _StopState;");
     m_progressBoard.EndRecording();  // the progress thread lets go of this recorder
-    m_vistreler->m_nSaveFileSize = 0;
     if (m_pSelAreaWnd) m_pSelAreaWnd->SetBorderAnimation(false);
     if (m_timer3 != kNoTimer) KillTimer(m_hWnd, kTimerBorderAnimation);
     m_timer3 = kNoTimer;
-    m_vistreler->StopRecord();  // the file is closed here, listed once it is whole
-    const WriteFailure cause = m_vistreler->EndFailure();
+    WriteFailure cause = WriteFailure::kNone;
+    if (began) {
+        m_vistreler->SetRecordState(_StopState);
+        m_vistreler->m_nSaveFileSize = 0;
+        m_vistreler->StopRecord();  // the file is closed here, listed once it is whole
+        cause = m_vistreler->EndFailure();
+    } else {
+        EndArmedRecorder();
+    }
     if (m_pBtnVideolist) m_pBtnVideolist->Selected(true);
     SetRecordButtonSkins(true);
     PlaceWindowAfterStop();
     StopRecordingWindows();
-    RetireRecorder();
+    if (m_vistreler) RetireRecorder();
     CreateRecorder();
     HWND selArea = SelAreaWindow();
     if (selArea) SetWindowPos(selArea, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (selArea && !IsWindowVisible(selArea)) ShowSelArea(true);
+    ApplySelAreaRule();
     if (CSettingData::GetInstance()->GetSettings().Check_Hide_Task) ShowTaskbar(true);
     LogBoth(kStopRecord, "end");
     if (cause != WriteFailure::kNone) {  // a write that failed up to the last moment
         LogBoth(kStopRecord, "[cause]%s the recording ended", WriteFailureText(cause));
         if (!m_bDestroying) ShowRecordTip(record_tips::StoppedTip(cause), L"RecordTipDialog");
     }
+}
+
+// A stop before the recording began: the sources dropped everything they read,
+// so the file holds nothing and goes. A recorder whose devices are still being
+// opened is not waited for: it closes itself on its opening's worker when the
+// opening ends, and goes when that worker tells (OnRecorderOpened).
+void CVistrelFrame::EndArmedRecorder() {
+    if (m_opening.Pending()) {
+        CVistreler* recorder = m_vistreler.get();
+        const WPARAM opening = m_opening.GiveUp([recorder](bool opened) {
+            if (opened) recorder->DiscardRecord();
+        });
+        if (opening) {
+            LogBoth(kStopRecord, "the recorder is still being opened: it closes when its opening ends");
+            m_closingRecorders.emplace_back(opening, std::move(m_vistreler));
+            return;
+        }
+        if (!m_opening.Finish()) {  // its open step had just returned
+            LogBoth(kStopRecord, "the recorder had not opened: nothing was recorded");
+            return;
+        }
+    }
+    m_vistreler->DiscardRecord();
 }
 
 // A recorder whose files are still being made whole lives on until they are: its
@@ -139,8 +167,8 @@ void CVistrelFrame::OnRecordingFinished(WPARAM wParam) {
 }
 
 bool CVistrelFrame::FilesBeingFinished() const {
-    return m_finishedOnTheWay > 0 || !m_retiredRecorders.empty() || (m_vistreler && !m_vistreler->FilesFinished()) ||
-           (m_recovery && !m_recovery->IsIdle());
+    return m_finishedOnTheWay > 0 || !m_retiredRecorders.empty() || !m_closingRecorders.empty() ||
+           (m_vistreler && !m_vistreler->FilesFinished()) || (m_recovery && !m_recovery->IsIdle());
 }
 
 // Open (858 x 760, the new recording listed) where it stood, or where it stood

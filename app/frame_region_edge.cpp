@@ -52,9 +52,13 @@ void CVistrelFrame::SetWndTopMost(HWND window) {
     const bool foreground = GetForegroundWindow() == m_hWnd;
     PrintLine(foreground ? "IsForegroundWindow true.\n" : "IsForegroundWindow false.\n");
     if (!foreground) return;
-    if (HWND selArea = SelAreaWindow())
+    // Raised once: the frame, which never takes the activation, stays in the back
+    // of the foreground, and raising it again at every mouse event under it would
+    // make Wine report a new mouse move each time.
+    HWND selArea = SelAreaWindow();
+    if (selArea && !(GetWindowLongPtrW(selArea, GWL_EXSTYLE) & WS_EX_TOPMOST))
         SetWindowPos(selArea, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    SetForegroundWindow(window);
+    if (!DuiLib::IsNoActivateWindow(window)) SetForegroundWindow(window);
 }
 
 void CVistrelFrame::RemoveWndTopMost(HWND window) {

@@ -17,6 +17,8 @@ inline std::wstring FilesKeptPerUserTip(const std::wstring& files, const std::ws
     return L"程序的文件夹无法写入，设置、列表和任务保存在：\n" + files + L"\n日志保存在：" + logs;
 }
 constexpr wchar_t kScreenChangedWhileRecording[] = L"屏幕已改变：这段录制保持原来的画面大小，\n下一次录制使用新的屏幕";
+constexpr wchar_t kAreaKeptWhileRecording[] = L"录制过程中不能更改录制区域，所选区域未被使用";
+constexpr wchar_t kStoppedRecordingClosing[] = L"上一次录制的设备仍在关闭，请稍后再开始录制";
 constexpr wchar_t kPictureSizeChanged[] = L"录屏画面的大小已改变，此后的画面无法录制，请停止后重新开始录制";
 
 // The output file could not be made.

@@ -27,15 +27,19 @@
 // until onStopRecord, which closes the file and makes a fresh recorder. Each closed
 // file is made whole on its recorder's worker and listed when WM_RECORDING_FINISHED
 // comes; a stopped recorder lives on until then. While armed or running no second
-// start is taken.
+// start is taken, and the area and mode stay those the recording was armed with.
+// A stop during the countdown keeps nothing and does not wait for the devices: a
+// recorder still being opened closes itself when its opening ends.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/capture_devices.h"
@@ -46,6 +50,7 @@
 #include "app/recording_ui/toolbar_observer.h"
 #include "common/audio_endpoints.h"
 #include "common/monitor_list.h"
+#include "common/record_globals.h"
 #include "common/record_request.h"
 #include "ui/duilib.h"
 
@@ -135,8 +140,15 @@ public:
     void ShowCountdown();
     // The recording toolbar placed against the area, hidden (ahead of timer 1).
     void CreateRecordToolbar();
-    // Whether a recording runs or counts down: a start is refused then.
+    // Whether a recording runs or counts down: a start is refused then, and the
+    // area and mode it was armed with stay as they are until it stops.
     bool IsRecordingUnderWay() const;
+    // Tests: what the recorder's opening worker runs before the devices open
+    // (stands for devices that are slow to open). Null: nothing.
+    void SetOpeningHold(std::function<void()> hold) { m_openingHold = std::move(hold); }
+    // A recorder stopped during its countdown is still being opened (it closes
+    // itself when its opening ends): no new recording starts meanwhile.
+    bool IsStoppedRecorderClosing() const { return m_opening.ClosingGivenUp(); }
 
     // --- the recording (frame_recording.cpp) ---
     // A fresh recorder as every recording starts from.
@@ -306,6 +318,13 @@ public:
     HWND ToolbarWindow() const;
     HWND SelAreaWindow() const;
     HWND CameraWindow() const;
+    // The one rule for when the region frame shows: before a recording in every
+    // mode but sound only, not while the countdown runs, and while recording only
+    // around a region whose border the settings show. Every path that shows or
+    // hides the frame applies it (a frame minimised for the area picker waits for
+    // the picker's answer).
+    bool SelAreaBelongsShown() const;
+    void ApplySelAreaRule();
 
     // --- messages (frame_messages.cpp) ---
     // Messages HandleCustomMessage leaves at once to the default handling.
@@ -329,6 +348,7 @@ public:
     CFileLists* FileLists() const { return m_fileLists.get(); }
     CToolbarWnd* Toolbar() const { return m_pToolbarWnd; }
     CDrawBoardWnd* DrawBoard() const { return m_pDrawBoardWnd; }
+    CSelAreaWnd* SelArea() const { return m_pSelAreaWnd.get(); }
     const RecordRequest& PlanTaskParam() const { return plan_task_param_; }
     bool IsSoundEnabled() const { return m_bSoundEnabled; }
     const std::vector<std::string>& VideoDevices() const { return m_vecVideo; }
@@ -392,7 +412,8 @@ private:
     void ApplyPlanSound(const RecordRequest& request);
     void ApplyPlanCamera(const RecordRequest& request);
     void ForgetPlannedRequest();
-    void TellPlanTaskTip(const wchar_t* text);
+    // A tip shown once no recording runs (its timer asks again until then).
+    void TellTipAfterRecording(const wchar_t* text);
     void OnPlanTaskTipTimer();
     // The task list window, modal (frame_plan_tasks.cpp).
     void OpenPlanTaskWindow();
@@ -414,10 +435,12 @@ private:
     // A parked window back at its saved place (top-most while recording); false
     // when it is not parked.
     bool BringParkedWindowBack();
-    // Shown, in front, top-most while recording; the region frame too before a recording.
+    // Shown, in front, top-most while recording.
     void ShowMainWindowInFront();
-    void ShowSelAreaForMode();
     void ShowSelArea(bool show);
+    // An area or mode change refused while a recording is under way: logged, and
+    // the user told once the recording has ended.
+    void RefuseAreaChange(const char* where);
     void HideToolbar();
 
     // The recording's steps (frame_record_start.cpp, frame_recording.cpp).
@@ -438,6 +461,7 @@ private:
     std::string MicrophoneName() const;
     bool SoundOnlyDevicesMissing() const;
     void ArmCountdown();
+    void EndAreaDrag();
     UINT MsUntilAfterStart(UINT ms) const;
     void SetStartTimer();
     void SetPrepareTimer();
@@ -448,6 +472,7 @@ private:
     void EnterRecordingLayout();
     void LeaveRecordingLayout();
     void OnRecorderOpened(WPARAM opening);
+    void EndArmedRecorder();
     void FailRecordStart();
     void OnCountdownEnd();
     void OnDeviceControlsTimer();
@@ -551,6 +576,10 @@ private:
     std::unique_ptr<CVistreler> m_vistreler;  // made in InitWindow, replaced after every stop
     // Stopped recorders whose files are still being made whole.
     std::vector<std::unique_ptr<CVistreler>> m_retiredRecorders;
+    // Recorders stopped during their countdown while their devices were being
+    // opened, by the number of their opening: each closes itself on its opening's
+    // worker and goes when that worker tells.
+    std::vector<std::pair<WPARAM, std::unique_ptr<CVistreler>>> m_closingRecorders;
     std::unique_ptr<CRecordingFinisher> m_recovery;  // recordings found unfinished at the start
     std::atomic<int> m_finishedOnTheWay{0};          // WM_RECORDING_FINISHED posted, not yet handled
     CCountdownWnd* m_pCountdownWnd = nullptr;
@@ -570,14 +599,21 @@ private:
     ULONGLONG m_startAskedAt = 0;              // GetTickCount64 when the start was asked for
     RecorderOpening::OpenStep m_openRecorder;  // made by InitRecord, run by EnterRecordingLayout
     RecorderOpening m_opening;                 // the recorder's devices opening on a worker
-    bool m_bListTipShown = false;              // "videolist.txt" could not be written: told once
-    bool m_bDestroying = false;                // WM_DESTROY came: no more tips
-    bool m_bPictureTipShown = false;           // the screen changed its size: told once per recording
-    bool m_bSoundEnabled = true;               // false while a scheduled task asks for no sound
-    bool m_bToolbarShown = true;               // the toolbar comes back when the window is minimised while recording
-    int m_nMainAudioSel = 0;                   // the sound-source menu's choice ([Info] MainAudioSel): 1 to 4
-    RECT m_rcSavedWindow = {};                 // where the window stood before it was parked
-    int m_selAreaWidth = 0;                    // size of a new custom area ([SelArea])
+    std::function<void()> m_openingHold;       // tests: runs on the worker before the devices open
+    // The recording's mode and area, frozen when it is armed: what the recorder
+    // was handed and what the frame, the toolbar and the spotlight show until the stop.
+    struct RecordArea {
+        int32_t mode = kSelModeNone;
+        RECT rect = {0, 0, 0, 0};
+    } m_recordArea;
+    bool m_bListTipShown = false;     // "videolist.txt" could not be written: told once
+    bool m_bDestroying = false;       // WM_DESTROY came: no more tips
+    bool m_bPictureTipShown = false;  // the screen changed its size: told once per recording
+    bool m_bSoundEnabled = true;      // false while a scheduled task asks for no sound
+    bool m_bToolbarShown = true;      // the toolbar comes back when the window is minimised while recording
+    int m_nMainAudioSel = 0;          // the sound-source menu's choice ([Info] MainAudioSel): 1 to 4
+    RECT m_rcSavedWindow = {};        // where the window stood before it was parked
+    int m_selAreaWidth = 0;           // size of a new custom area ([SelArea])
     int m_selAreaHeight = 0;
 
     std::vector<MonitorInfo> m_monitors;  // sorted by display number; physical pixels
@@ -606,7 +642,7 @@ private:
         bool opened = false;  // by a task's start that has not begun yet
         std::wstring previousName;
     } m_planCamera;
-    std::wstring m_planTipText;                    // waits for its timer while a recording runs
+    std::wstring m_planTipText;                    // waits for its timer while a recording runs (TellTipAfterRecording)
     RECT m_rcFullScreen = {};                      // what full-screen mode records; empty: the whole desktop
     int m_hitCode = 0;                             // the region handle under the last left press (SelHandle)
     int m_aspectMode = 0;                          // AspectMode of the region: 0 free, 1 4:3, 2 16:9

@@ -76,6 +76,7 @@ int RunRecorderChild(int width, int height, double seconds, const std::wstring& 
     recorder.SetWriterPath("");
     recorder.SetFrameRate(25);
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
+    recorder.SetRecordArea(g_userSelMode, g_rcSnapwick);
     if (!recorder.init("screen-capture-recorder", true, "virtual-audio-capturer", true, "", false)) {
         printf("vistrel-bench error=init failed (%d)\n", int(g_lastDeviceOpenError));
         return 2;

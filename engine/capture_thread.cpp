@@ -76,7 +76,7 @@ bool CGetVideoThread::OpenVideoInput(const std::string& name) {
 // The writer's crop: the chosen area within the captured picture.
 bool CGetVideoThread::SetUpScreenCrop() {
     if (!m_svF) return false;
-    const RECT& area = g_rcSnapwick;
+    const RECT& area = m_captureArea;
     LogBoth(kInit, "[g_rcSnapwick]%ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
     RECT crop = CropForArea(area, m_recordRect);
     // The device may deliver less than the record rectangle: never crop past the picture.

@@ -30,6 +30,9 @@ public:
     void SetWriter(CSaveVideoFileThread* writer) { m_svF = writer; }
     // The area the screen device covers, in desktop pixels.
     void SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // The area recorded (the screen source crops it from what the device covers),
+    // desktop pixels. Handed over before init, which may run on another thread.
+    void SetCaptureArea(const RECT& area) { m_captureArea = area; }
 
     // Opens the device named for this source (an empty name opens nothing) and hands
     // its format to the writer. The three flags say what the whole recording uses.
@@ -90,6 +93,7 @@ private:
     bool m_bU1 = false, m_bU2 = false, m_bU3 = false;  // screen, system sound, microphone used
     std::atomic<bool> m_bPr{false};
     RECT m_recordRect{};
+    RECT m_captureArea{};
     AudioInputParams m_audioParams;
     std::atomic<int64_t> m_packetsRead{0};
     std::atomic<int64_t> m_packetsHandedOn{0};

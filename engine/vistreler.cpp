@@ -55,6 +55,11 @@ void CVistreler::SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t
     m_Td1->SetRecordRect(left, top, right, bottom);
 }
 
+void CVistreler::SetRecordArea(int32_t mode, const RECT& area) {
+    m_areaMode = mode;
+    m_Td1->SetCaptureArea(area);
+}
+
 bool CVistreler::init(const std::string& videoDevName, bool useVideo, const std::string& audioSysName, bool useSysAudio,
                       const std::string& audioMicName, bool useMicAudio) {
     if (m_svF->IsFileOpen()) {  // a second init would drop the file being written
@@ -116,7 +121,7 @@ bool CVistreler::InitWriter() {
     m_svF->SetSplit(settings.Division);
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const RecordName name = MakeRecordName(settings, g_userSelMode, now);
+    const RecordName name = MakeRecordName(settings, m_areaMode, now);
     if (name.audioCodec != AV_CODEC_ID_NONE) m_svF->SetAudioCodecId(name.audioCodec);
     m_svF->SetOutputName(name.path);
     if (!m_svF->Init(m_useScreen, m_useSysAudio, m_useMicAudio)) {
@@ -223,6 +228,14 @@ void CVistreler::StopRecord() {
     StopSources();
     m_svF->StopHelpers();
     m_svF->coPutFun();
+}
+
+void CVistreler::DiscardRecord() {
+    LogBoth("CVistreler::DiscardRecord", "the recording never began: its file is not kept");
+    if (m_pVideo2) m_pVideo2->Stop();
+    StopSources();
+    m_svF->StopHelpers();
+    m_svF->DiscardFile();
 }
 
 WriteFailure CVistreler::EndFailure() const {

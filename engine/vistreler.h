@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "common/record_globals.h"
 #include "engine/camera_preview.h"
 #include "engine/capture_thread.h"
 #include "engine/os_record.h"
@@ -50,6 +51,11 @@ public:
     void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
     void SetFrameRate(int32_t fps);
     void SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // What this recording records: its mode (a g_userSelMode value: sound only
+    // writes an MP3, full screen keeps the whole picture) and its area in desktop
+    // pixels. A copy taken when the recording is armed, handed over before init
+    // (which may run on another thread): init reads nothing the window may change.
+    void SetRecordArea(int32_t mode, const RECT& area);
     void SetPreviewWindow(HWND window) { m_previewWindow = window; }
     // A part of the preview window painted again over each frame (its close button).
     void SetPreviewOverlay(const RECT& rect) { m_previewOverlay = rect; }
@@ -75,6 +81,9 @@ public:
     bool FilesFinished() { return m_finisher->IsIdle(); }
     // Waits until FilesFinished.
     void WaitForFinishedFiles() { m_finisher->WaitIdle(); }
+    // Stops everything and gives the file up (closed and deleted, not listed): a
+    // recording stopped before it began holds nothing.
+    void DiscardRecord();
     // Why the recording had to end: the first write that failed (also in the drain and
     // the trailer at the stop), or the next part that could not be opened. kNone when
     // nothing failed.
@@ -130,6 +139,7 @@ private:
     bool m_useMicAudio = false;
     HWND m_notifyWindow = nullptr;  // kept for the main window; not read here
     RECT m_recordRect{};
+    int32_t m_areaMode = kSelModeNone;
     HWND m_previewWindow = nullptr;
     RECT m_previewOverlay = {};
     CCameraPreview m_preview;

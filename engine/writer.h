@@ -120,6 +120,9 @@ public:
     // "videolist.txt" when it plays: here, or on the finisher's worker when there is
     // one. Does nothing more than free when no file was written.
     void coPutFun();
+    // Gives the open file up: closed without its trailer, deleted with its marker,
+    // neither reported nor listed. Nothing when no file is open.
+    void DiscardFile();
     // The next part name from the split base; advances the part number.
     std::wstring NFiNa_SpFi();
 

@@ -227,6 +227,15 @@ void CSaveVideoFileThread::coPutFun() {
     LogBoth(kClose, "end");
 }
 
+void CSaveVideoFileThread::DiscardFile() {
+    std::unique_lock<std::shared_mutex> file(m_fileLock);
+    if (!m_bOpen) return;
+    ReleaseOutput();
+    DeleteFileW(m_of.c_str());
+    ClearUnfinished(m_of);
+    LogBoth("CSaveVideoFileThread::DiscardFile", "[file]%s given up: deleted", WideToUtf8(m_of).c_str());
+}
+
 // The drain, the trailer and the last flush at the close write too: a failure
 // there ends the recording as one in the middle would.
 void CSaveVideoFileThread::NoteCloseFailure() {

@@ -27,8 +27,10 @@ CCountdownWnd* ShowCountdown(CCountdownWnd* previous, const SettingRecord& setti
     if (!settings.Check_Countdown) return previous;
     if (previous) previous->Close(0);
     auto* countdown = new CCountdownWnd;
-    if (!countdown->Create(nullptr, L"CountdownWnd", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0,
-                           CCountdownWnd::kWidth, CCountdownWnd::kHeight)) {
+    // It never takes the activation: the user's program keeps the keyboard.
+    if (!countdown->Create(nullptr, L"CountdownWnd", WS_POPUP | WS_VISIBLE,
+                           WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, CCountdownWnd::kWidth,
+                           CCountdownWnd::kHeight)) {
         LogBoth("ShowCountdown", "the countdown window could not be created error");
         delete countdown;
         return nullptr;

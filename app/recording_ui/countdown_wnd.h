@@ -1,6 +1,7 @@
 // The countdown window: borderless, transparent and top-most in the middle of the
-// screen, playing the countdown while the recording gets ready. It never closes
-// itself; the main window closes it when its start timer fires.
+// screen, playing the countdown while the recording gets ready. It never takes
+// the activation, never closes itself; the main window closes it when its start
+// timer fires.
 #pragma once
 
 #include "app/layouts/countdown_names.h"

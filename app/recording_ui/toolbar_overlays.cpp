@@ -17,6 +17,8 @@ static_assert(WM_DRAWBOARD_SHOW == draw_messages::kBoardShow && WM_DRAWBOARD_OP 
 namespace {
 
 constexpr DWORD kOverlayExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+// The spotlight never takes the activation: the user's program keeps the keyboard.
+constexpr DWORD kSpotlightExStyle = kOverlayExStyle | WS_EX_NOACTIVATE;
 
 bool IsLive(const DuiLib::CWindowWnd* window) { return window && IsWindow(window->GetHWND()); }
 
@@ -36,8 +38,6 @@ CToolbarWnd::~CToolbarWnd() {
     }
     delete m_pSpotlight;
 }
-
-HWND CToolbarWnd::SpotlightWindow() const { return m_pSpotlight ? m_pSpotlight->GetHWND() : nullptr; }
 
 // UI thread.
 void CToolbarWnd::ToggleDrawToolbar() {
@@ -76,7 +76,7 @@ void CToolbarWnd::CloseDrawToolbar() {
 bool CToolbarWnd::CreateSpotlight() {
     auto* spot = new CSpotLightWnd;
     HWND parent = m_boardWnd ? m_boardWnd->GetHWND() : nullptr;
-    if (!spot->Create(parent, CSpotLightWnd::kCaption, WS_POPUP, kOverlayExStyle)) {
+    if (!spot->Create(parent, CSpotLightWnd::kCaption, WS_POPUP, kSpotlightExStyle)) {
         LogBoth("CToolbarWnd::CreateSpotlight", "the spotlight window could not be created error");
         delete spot;
         return false;

@@ -30,8 +30,11 @@ CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup) {
     bar->SetBoundsRect(screen.left, screen.top, screen.right, screen.bottom);
     const RECT work = PrimaryWorkArea();
     HWND parent = setup.board ? setup.board->GetHWND() : nullptr;
-    if (!bar->Create(parent, L"toolbar", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, work.right - CToolbarWnd::kWidth,
-                     work.top + CToolbarWnd::kHeight, CToolbarWnd::kWidth, CToolbarWnd::kHeight)) {
+    // It never takes the activation: the user's program keeps the keyboard, and
+    // Alt+F4 there never reaches the bar.
+    if (!bar->Create(parent, L"toolbar", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                     work.right - CToolbarWnd::kWidth, work.top + CToolbarWnd::kHeight, CToolbarWnd::kWidth,
+                     CToolbarWnd::kHeight)) {
         LogBoth("CreateRecordToolbar", "the toolbar window could not be created error");
         delete bar;
         return nullptr;

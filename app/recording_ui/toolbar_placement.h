@@ -20,7 +20,8 @@ struct ToolbarSetup {
 // the logical coordinates the bar is placed in.
 POINT ToolbarPosition(const RECT& area, const RECT& screen);
 
-// The bar placed against the area, top-most and hidden, with its observer set;
+// The bar placed against the area, top-most and hidden, never taking the
+// activation (WS_EX_NOACTIVATE), with its observer set;
 // null (and logged) when its window cannot be created. It is made ahead of the
 // recording and painted while hidden; CToolbarWnd::ShowForRecording shows it.
 CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup);

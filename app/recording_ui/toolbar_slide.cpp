@@ -2,7 +2,6 @@
 // screen, leaving a strip the cursor can touch to bring it back. A slide moves
 // one stretch per tick of its own timer, so the UI thread stays free between.
 #include "app/recording_ui/toolbar_wnd.h"
-#include "overlay/draw/draw_board_wnd.h"
 
 namespace {
 
@@ -30,22 +29,13 @@ void CToolbarWnd::OnSlideOutTimer() {
     if (IsLeftButtonUp() && !CursorInside(m_hWnd, &rc)) SlideOut();
 }
 
+// The bar's buttons take their clicks without the keyboard: the bar never takes
+// the activation from the board or the user's program.
 void CToolbarWnd::OnSlideInTimer() {
     RECT rc;
     const bool inside = CursorInside(m_hWnd, &rc);
-    if (inside && IsOverlayForeground()) {
-        // The board would keep the keyboard; the bar's buttons need it.
-        SetForegroundWindow(GetDesktopWindow());
-        ::SetFocus(m_hWnd);
-    }
     const bool parked = rc.left > m_rcScreen.right - kStrip || rc.right < m_rcScreen.left + kStrip;
     if (IsLeftButtonUp() && inside && parked) SlideIn();
-}
-
-bool CToolbarWnd::IsOverlayForeground() const {
-    HWND foreground = GetForegroundWindow();
-    if (!foreground) return false;
-    return (m_boardWnd && foreground == m_boardWnd->GetHWND()) || foreground == SpotlightWindow();
 }
 
 // UI thread. A slide under way runs to its end before another starts.

@@ -97,9 +97,7 @@ private:
     bool NextSlideStep(const RECT& rc, int* dx);
     void OnSlideTick();
     void EndSlide();
-    bool IsOverlayForeground() const;
     bool CreateSpotlight();
-    HWND SpotlightWindow() const;
 
     ToolbarObserver* m_observer = nullptr;
     HWND m_ownerWnd;

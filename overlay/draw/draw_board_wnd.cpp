@@ -40,9 +40,11 @@ void CDrawBoardWnd::PrepareCanvas() {
     if (m_hWnd) AttachCanvas();
 }
 
+// Shown without the activation: the user's program keeps the keyboard until the
+// user draws on the board (a press on it activates it, for the text tool's keys).
 void CDrawBoardWnd::ShowBoard() {
     ResetTools();
-    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::ShowWindow(m_hWnd, SW_SHOWNA);
     AttachCanvas();
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);

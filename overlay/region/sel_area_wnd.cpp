@@ -36,8 +36,8 @@ HWND CSelAreaWnd::CreateOver(HWND owner, const RECT& screenBounds) {
     const RECT& b = screenBounds;
     SetScreenBounds(b.left, b.top, b.right, b.bottom);
     const RECT& w = m_rcWindow;
-    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, w.left, w.top, w.right - w.left,
-                  w.bottom - w.top);
+    return Create(owner, L"选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, w.left, w.top,
+                  w.right - w.left, w.bottom - w.top);
 }
 
 void CSelAreaWnd::SetScreenBounds(int left, int top, int right, int bottom) {
@@ -90,18 +90,16 @@ LRESULT CSelAreaWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
 // The dashes stand at the region's screen place; they follow the frame's showing,
 // hiding, minimising and z-order.
 void CSelAreaWnd::FollowFrame(const WINDOWPOS& pos) {
-    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER) ||
-        IsFrameOnScreen() != m_bDashesShown)
+    if ((pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(pos.flags & SWP_NOZORDER) || IsShown() != m_bDashesShown)
         StackDashes();
 }
 
-// Shown and not minimised (a minimised frame is still visible to Windows).
-bool CSelAreaWnd::IsFrameOnScreen() const { return IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd); }
+bool CSelAreaWnd::IsShown() const { return m_hWnd && IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd); }
 
-// Shown right above the frame while it is on the screen, hidden with it.
+// Shown right above the frame while it shows, hidden with it.
 void CSelAreaWnd::StackDashes() {
     if (!m_bDashesPlaced) return;
-    const bool shown = IsFrameOnScreen();
+    const bool shown = IsShown();
     m_bDashesShown = shown;
     for (DuiLib::CLayeredSurface& line : m_dashLines) {
         if (shown)
@@ -199,6 +197,12 @@ void CSelAreaWnd::UpdateSizeLabel(int handle, bool leftButtonDown) {
     m_pSizeLabel->SetVisible(true);
 }
 
+void CSelAreaWnd::EndDrag() {
+    m_drag = SelDrag{};
+    HideDragButton();
+    if (m_pSizeLabel) m_pSizeLabel->SetVisible(false);
+}
+
 void CSelAreaWnd::HideDragButton() {
     if (m_pDragBtn) m_pDragBtn->SetVisible(false);
 }
@@ -209,7 +213,7 @@ void CSelAreaWnd::SetBorderAnimation(bool on) {
 
 // Each paint draws the phase, then moves it on while the animation is on.
 void CSelAreaWnd::RepaintBorder() {
-    if (!m_pSelArea || !m_bDashesPlaced || !IsFrameOnScreen()) return;
+    if (!m_pSelArea || !m_bDashesPlaced || !IsShown()) return;
     PaintDashes();
     if (m_pSelArea->IsAnimating()) g_selDashPhase = NextDashPhase(g_selDashPhase);
 }

@@ -35,7 +35,8 @@ public:
     CSelAreaWnd() = default;
 
     // Sets the screen bounds and creates the window over them, owned by owner:
-    // caption "选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW. Null on failure.
+    // caption "选择区域", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, never taking the
+    // activation (WS_EX_NOACTIVATE). Null on failure.
     HWND CreateOver(HWND owner, const RECT& screenBounds);
     // The screen rectangle the window covers; call before creating it.
     void SetScreenBounds(int left, int top, int right, int bottom);
@@ -46,12 +47,17 @@ public:
     // edge test for the event, message WM_MOUSEMOVE, WM_LBUTTONDOWN or
     // WM_LBUTTONUP, (x, y) physical screen pixels, aspect an AspectMode.
     void OnSelMouse(int handle, UINT message, int x, int y, int aspect);
+    // A drag under way ends where it is (the region stays as it was last set); the
+    // drag button and the size label go.
+    void EndDrag();
     void HideDragButton();
     // The marching dashes, on while recording.
     void SetBorderAnimation(bool on);
     // Paints the dashes again, in their own windows: their next step while the
-    // animation is on. A hidden frame's dashes are left as they are.
+    // animation is on. A hidden or minimised frame's dashes are left as they are.
     void RepaintBorder();
+    // Shown and not minimised: a minimised frame shows nothing, nor do its dashes.
+    bool IsShown() const;
     // The window of the dashes along one side (top, right, bottom, left).
     const DuiLib::CLayeredSurface& DashLine(DashSide side) const { return m_dashLines[side]; }
 
@@ -81,7 +87,6 @@ private:
     void PaintDashes();
     void FollowFrame(const WINDOWPOS& pos);
     void StackDashes();
-    bool IsFrameOnScreen() const;
     void UpdateDragButton(int handle, UINT message, POINT point, bool leftButtonDown);
     void UpdateSizeLabel(int handle, bool leftButtonDown);
 
@@ -96,5 +101,5 @@ private:
     RECT m_rcWindow = {0, 0, 0, 0};                      // the screen bounds in logical coordinates: the window's place
     std::array<DuiLib::CLayeredSurface, 4> m_dashLines;  // by DashSide
     bool m_bDashesPlaced = false;                        // from the frame's first paint on
-    bool m_bDashesShown = false;
+    bool m_bDashesShown = false;                         // as StackDashes left them
 };

@@ -36,9 +36,10 @@ void CSpotLightWnd::PlaceOverSelection() {
         MoveWindow(m_hWnd, want.left, want.top, want.right - want.left, want.bottom - want.top, TRUE);
 }
 
+// Shown without the activation: the user's program keeps the keyboard.
 void CSpotLightWnd::ShowOverSelection() {
     PlaceOverSelection();
-    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::ShowWindow(m_hWnd, SW_SHOWNA);
 }
 
 void CSpotLightWnd::SetHoleRect(int left, int top, int right, int bottom) {

@@ -4,11 +4,12 @@
 // Its dark pixels catch the mouse, the spot lets it through. A move repaints
 // only the spot's old and new squares, at most about 60 times a second and
 // never more than half of the time while paints are slow. Made
-// hidden and placed ahead of time, it paints while hidden and shows at once.
+// hidden and placed ahead of time, it paints while hidden and shows at once; made
+// with WS_EX_NOACTIVATE, it never takes the activation.
 // UI thread only.
 //
 //   auto* spot = new CSpotLightWnd;
-//   spot->Create(boardHwnd, L"spot_wnd_ts", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+//   spot->Create(boardHwnd, L"spot_wnd_ts", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
 //   spot->PlaceOverSelection();  spot->SetHoleRect(g_rcSnapwick...);
 //   ... spot->ShowOverSelection();  spot->MoveSpotTo(cursor.x, cursor.y);
 #pragma once

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     CVistreler recorder;
     recorder.SetFrameRate(25);
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
+    recorder.SetRecordArea(g_userSelMode, desktop);
     if (!recorder.init("screen-capture-recorder", !soundOnly, "virtual-audio-capturer", false,
                        fixture_devices::kToneDeviceName, true))
         return 2;

@@ -44,6 +44,7 @@ bool RecorderTest::Init(CVistreler& recorder, Sources s, const std::string& micN
     g_userSelMode = s.screen ? kSelModeFullScreen : kSelModeSoundOnly;
     g_rcSnapwick = desktop;
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
+    recorder.SetRecordArea(g_userSelMode, desktop);
     return recorder.init(kScreenDevice, s.screen, kSystemSoundDevice, s.sys,
                          micName.empty() ? fixture_devices::kToneDeviceName : micName, s.mic);
 }

@@ -471,8 +471,10 @@ TEST_F(RegionFrame, ABorderStepLeavesTheFrameUnpainted) {
     frame_->SetBorderAnimation(false);
 }
 
-// The dash windows hide and show with the frame, stand right above it, in its
-// band (top-most with it), and a hidden frame's steps leave them as they are.
+// The dash windows hide and show with the frame (a minimised frame shows
+// nothing: over the area picker's frozen desktop its dashes would stand alone),
+// stand right above it, in its band (top-most with it), and a hidden frame's
+// steps leave them as they are.
 TEST_F(RegionFrame, DashesFollowTheFrame) {
     HWND hwnd = frame_->GetHWND();
     auto each = [&](const std::function<bool(HWND)>& holds) {
@@ -489,26 +491,21 @@ TEST_F(RegionFrame, DashesFollowTheFrame) {
     };
     auto topmost = [](HWND w) { return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
 
-    ::ShowWindow(hwnd, SW_HIDE);
-    EXPECT_TRUE(each([](HWND line) { return !IsWindowVisible(line); })) << "hidden with the frame";
-    const int phase = PaintedPhase(*frame_, false);
-    frame_->SetBorderAnimation(true);
-    for (int i = 0; i < 3; ++i) frame_->RepaintBorder();
-    EXPECT_EQ(PaintedPhase(*frame_, false), phase) << "no steps while hidden";
-    frame_->SetBorderAnimation(false);
+    for (int hide : {SW_HIDE, SW_MINIMIZE}) {
+        SCOPED_TRACE(hide == SW_HIDE ? "hidden" : "minimised");
+        ::ShowWindow(hwnd, hide);
+        EXPECT_TRUE(each([](HWND line) { return !IsWindowVisible(line); })) << "hidden with the frame";
+        const int phase = PaintedPhase(*frame_, false);
+        frame_->SetBorderAnimation(true);
+        for (int i = 0; i < 3; ++i) frame_->RepaintBorder();
+        EXPECT_EQ(PaintedPhase(*frame_, false), phase) << "no steps while hidden";
+        frame_->SetBorderAnimation(false);
 
-    // Minimised (as for the area picker, which freezes the desktop): no dashes of
-    // the old region left on the screen.
-    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    ::ShowWindow(hwnd, SW_MINIMIZE);
-    EXPECT_TRUE(each([](HWND line) { return !IsWindowVisible(line); })) << "hidden with the minimised frame";
-    ::ShowWindow(hwnd, SW_RESTORE);
-    EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "back with it";
-    ::ShowWindow(hwnd, SW_HIDE);
-
-    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "shown with the frame";
-    EXPECT_TRUE(each(rightAbove));
+        ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        EXPECT_FALSE(IsIconic(hwnd));
+        EXPECT_TRUE(each([](HWND line) { return IsWindowVisible(line) != FALSE; })) << "shown with the frame";
+        EXPECT_TRUE(each(rightAbove));
+    }
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(each(rightAbove));
     EXPECT_TRUE(each(topmost)) << "top-most with the frame";

@@ -1,8 +1,10 @@
 // The window base: modal loops and the first real click after one, asynchronous
-// close, window and control timers, placement helpers, size limits from the layout.
+// close, window and control timers, placement helpers, size limits from the layout,
+// and windows that never take the activation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <set>
 #include <thread>
@@ -331,4 +333,133 @@ TEST(Window, CloseModalWindowsEndsNestedLoopsInnermostFirst) {
     EXPECT_FALSE(IsWindow(outer.GetHWND()));
     EXPECT_TRUE(IsWindowEnabled(owner.GetHWND()));
     CWindowWnd::CloseModalWindows();  // none open: nothing happens
+}
+
+namespace {
+
+// The user's own program: a plain window that keeps the WM_CLOSE it gets.
+class UserWindow {
+public:
+    UserWindow() {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"UiUserWindow";
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, L"UiUserWindow", L"user", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 300, 400, 300,
+                               nullptr, nullptr, wc.hInstance, this);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~UserWindow() { DestroyWindow(hwnd); }
+    bool Active() const { return GetForegroundWindow() == hwnd; }
+
+    HWND hwnd = nullptr;
+    int closes = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<UserWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (msg == WM_CLOSE && self) {
+            ++self->closes;
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+};
+
+// Real input from the user's hand, one event at a time; any thread.
+void SendMouse(DWORD flags, POINT p = {0, 0}) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.dx = (p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
+    input.mi.dy = (p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
+    SendInput(1, &input, sizeof(input));
+}
+
+void SendAltF4() {
+    INPUT keys[4] = {};
+    for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = keys[2].ki.wVk = VK_F4;
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+const wchar_t* kOverlayBar =
+    LR"(<Window size="300,80" caption="0,0,0,40"><VerticalLayout bkcolor="#FFE0E0E0">
+  <Control height="40"/><Button name="btn" text="按钮" height="40"/></VerticalLayout></Window>)";
+
+}  // namespace
+
+// A window made with WS_EX_NOACTIVATE (an overlay: a toolbar over the user's
+// program) leaves the keyboard with the user's window whatever happens to it:
+// made visible, shown again, raised, its button clicked and its caption dragged
+// with the real mouse, and the active window above it going away. Alt+F4 then
+// still reaches the user's window.
+TEST(Window, ANoActivateWindowLeavesTheKeyboardWithTheUsersWindow) {
+    UserWindow user;
+    SetForegroundWindow(user.hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return user.Active(); }));
+
+    TestWindow bar(kOverlayBar, L"UiNoActivateBar");
+    ASSERT_NE(bar.Create(nullptr, L"bar", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                         600, 100, 300, 80),
+              nullptr);
+    bar.Pm().UpdateLayout();
+    Pump(50);
+    EXPECT_TRUE(user.Active()) << "made visible";
+    ::ShowWindow(bar.GetHWND(), SW_HIDE);
+    ::ShowWindow(bar.GetHWND(), SW_SHOW);
+    SetWindowPos(bar.GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump(50);
+    EXPECT_TRUE(user.Active()) << "shown and raised";
+
+    POINT button = bar.Center(L"btn");
+    ClientToScreen(bar.GetHWND(), &button);
+    std::thread click([&] { RealClick(button); });
+    const bool clicked = PumpUntil([&] { return std::count(bar.log.begin(), bar.log.end(), "OnClick:btn") == 1; });
+    click.join();
+    EXPECT_TRUE(clicked) << "its button takes the click";
+    EXPECT_TRUE(user.Active()) << "clicked";
+
+    RECT before = {};
+    GetWindowRect(bar.GetHWND(), &before);
+    const POINT grip = {before.left + 20, before.top + 20}, dropped = {grip.x + 60, grip.y + 30};
+    std::atomic<bool> dragged{false};
+    std::thread drag([&] {
+        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, grip);
+        Sleep(80);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        Sleep(80);
+        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, {grip.x + 30, grip.y + 15});
+        Sleep(80);
+        SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dropped);
+        Sleep(80);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        dragged = true;
+    });
+    const bool moved = PumpUntil([&] {
+        RECT rc = {};
+        GetWindowRect(bar.GetHWND(), &rc);
+        return dragged && rc.left == before.left + 60 && rc.top == before.top + 30;
+    });
+    drag.join();
+    EXPECT_TRUE(moved) << "dragged by its caption";
+    EXPECT_TRUE(user.Active()) << "dragged";
+
+    // The system hands the activation of a window that goes to the window below
+    // it: here the bar (Wine does so whatever its style), which passes it on.
+    UserWindow other;
+    SetWindowPos(other.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(other.hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return other.Active(); }));
+    ::ShowWindow(other.hwnd, SW_HIDE);
+    EXPECT_TRUE(PumpUntil([&] { return user.Active(); })) << "the active window above it went away";
+    EXPECT_NE(GetForegroundWindow(), bar.GetHWND());
+
+    SendAltF4();
+    EXPECT_TRUE(PumpUntil([&] { return user.closes == 1; })) << "Alt+F4 reaches the user's window";
+    EXPECT_TRUE(IsWindow(bar.GetHWND()));
 }

@@ -246,6 +246,7 @@ private:
 
     bool HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     bool HandleKeys(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    void FocusPaintWindow();
     void SetHover(CControlUI* pControl, const TEventUI& base);
     void DispatchEvent(CControlUI* pControl, TEventUI& event);
     TEventUI MakeEvent(int type, POINT pt, WPARAM wParam, LPARAM lParam) const;

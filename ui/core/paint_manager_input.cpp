@@ -10,6 +10,7 @@
 #include "ui/controls/control.h"
 #include "ui/core/paint_manager.h"
 #include "ui/core/paint_manager_internal.h"
+#include "ui/core/window_wnd.h"
 
 namespace DuiLib {
 
@@ -164,7 +165,7 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESU
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             HideToolTip();
-            if (::GetFocus() != m_hWndPaint) ::SetFocus(m_hWndPaint);
+            FocusPaintWindow();
             m_ptLastMousePos = pt;
             CControlUI* control = FindControl(pt);
             if (!control) return false;
@@ -190,7 +191,7 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESU
         }
         case WM_RBUTTONDOWN: {
             HideToolTip();
-            if (::GetFocus() != m_hWndPaint) ::SetFocus(m_hWndPaint);
+            FocusPaintWindow();
             m_ptLastMousePos = pt;
             CControlUI* control = FindControl(pt);
             if (!control) return false;
@@ -275,9 +276,14 @@ bool CPaintManagerUI::HandleKeys(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
     return uMsg != WM_SYSKEYDOWN;
 }
 
+// A press gives the window the keyboard, unless it is one that never takes the
+// activation (the focus would activate it).
+void CPaintManagerUI::FocusPaintWindow() {
+    if (::GetFocus() != m_hWndPaint && !IsNoActivateWindow(m_hWndPaint)) ::SetFocus(m_hWndPaint);
+}
+
 void CPaintManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd) {
-    if (bFocusWnd && m_hWndPaint && ::GetFocus() != m_hWndPaint && IsWindowVisible(m_hWndPaint))
-        ::SetFocus(m_hWndPaint);
+    if (bFocusWnd && m_hWndPaint && IsWindowVisible(m_hWndPaint)) FocusPaintWindow();
     if (pControl == m_pFocus) return;
     CDispatchScope scope(this);
     CControlUI* old = m_pFocus;

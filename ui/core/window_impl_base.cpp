@@ -203,7 +203,36 @@ LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& bHandled
     return 0;
 }
 
+// A no-activate window follows the cursor from a press on its caption until the
+// button is released: the system's own move would activate it.
+bool WindowImplBase::HandleCaptionDrag(UINT uMsg, WPARAM wParam) {
+    const DWORD at = GetMessagePos();
+    const POINT cursor = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (uMsg == WM_NCLBUTTONDOWN && wParam == HTCAPTION && IsNoActivateWindow(m_hWnd)) {
+        RECT rc = {};
+        GetWindowRect(m_hWnd, &rc);
+        m_captionGrip = {cursor.x - rc.left, cursor.y - rc.top};
+        m_captionDrag = true;
+        ::SetCapture(m_hWnd);
+        return true;
+    }
+    if (!m_captionDrag) return false;
+    if (uMsg == WM_MOUSEMOVE) {
+        SetWindowPos(m_hWnd, nullptr, cursor.x - m_captionGrip.x, cursor.y - m_captionGrip.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
+    }
+    if (uMsg == WM_LBUTTONUP) {
+        m_captionDrag = false;
+        ::ReleaseCapture();
+        return true;
+    }
+    if (uMsg == WM_CAPTURECHANGED) m_captionDrag = false;
+    return false;
+}
+
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (HandleCaptionDrag(uMsg, wParam)) return 0;
     LRESULT lRes = 0;
     bool bHandled = true;
     switch (uMsg) {

@@ -23,7 +23,9 @@
 //
 // The window has no system frame: the layout draws everything. Over the
 // caption band of the layout (Window caption="l,t,r,height") the window is
-// dragged, except over buttons, edits, combos, lists, sliders and scroll bars.
+// dragged, except over buttons, edits, combos, lists, sliders and scroll bars;
+// a window that never takes the activation (WS_EX_NOACTIVATE, window_wnd.h) is
+// dragged by the base itself, without being activated.
 #pragma once
 
 #include <functional>
@@ -102,6 +104,12 @@ protected:
     static bool IsInteractive(CControlUI* pControl);
 
     CPaintManagerUI m_PaintManager;
+
+private:
+    bool HandleCaptionDrag(UINT uMsg, WPARAM wParam);
+
+    bool m_captionDrag = false;
+    POINT m_captionGrip = {0, 0};  // the cursor from the window's top-left while dragged
 };
 
 }  // namespace DuiLib

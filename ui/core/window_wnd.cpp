@@ -17,7 +17,48 @@ std::vector<HWND>& ModalWindows() {
     return windows;
 }
 
+// Posted to a no-activate window that was activated all the same.
+UINT HandActivationOnMessage() {
+    static const UINT message = RegisterWindowMessageW(L"DuiLibHandActivationOn");
+    return message;
+}
+
+// A top-level window that the system would make active when the active one goes:
+// shown, enabled, not minimised, neither a tool window nor a no-activate one.
+bool MayTakeActivation(HWND hwnd) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    return (style & WS_VISIBLE) && !(style & (WS_DISABLED | WS_MINIMIZE | WS_CHILD)) &&
+           !(ex & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+}
+
+// The activation goes to the first window below hwnd that may take it, or to the
+// desktop when there is none.
+void HandActivationOn(HWND hwnd) {
+    if (GetForegroundWindow() != hwnd && GetActiveWindow() != hwnd) return;
+    HWND next = GetWindow(hwnd, GW_HWNDNEXT);
+    while (next && !MayTakeActivation(next)) next = GetWindow(next, GW_HWNDNEXT);
+    SetForegroundWindow(next ? next : GetDesktopWindow());
+}
+
+// What a no-activate window does with a message before its object sees it;
+// true when the message is answered here.
+bool HandleNoActivateMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (uMsg == WM_MOUSEACTIVATE) {
+        *result = MA_NOACTIVATE;
+        return true;
+    }
+    if (uMsg == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
+    if (uMsg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, HandActivationOnMessage(), 0, 0);
+    if (uMsg != HandActivationOnMessage()) return false;
+    HandActivationOn(hwnd);
+    *result = 0;
+    return true;
+}
+
 }  // namespace
+
+bool IsNoActivateWindow(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0; }
 
 CWindowWnd::~CWindowWnd() {
     if (m_hWnd && IsWindow(m_hWnd)) {
@@ -192,6 +233,8 @@ LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
         self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    LRESULT answered = 0;
+    if (IsNoActivateWindow(hWnd) && HandleNoActivateMessage(hWnd, uMsg, wParam, lParam, &answered)) return answered;
     if (uMsg == WM_NCDESTROY) {
         LRESULT r = self->HandleMessage(uMsg, wParam, lParam);
         SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);

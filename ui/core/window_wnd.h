@@ -1,11 +1,24 @@
 // CWindowWnd: a Win32 window owned by a C++ object. HandleMessage receives
 // every message; OnFinalMessage runs when the window is gone (a window that
 // deletes itself does it there).
+//
+// A window created with WS_EX_NOACTIVATE never takes the activation from the
+// user's window, as Windows documents for the style (Wine on its own activates
+// such a window like any other): it is not activated when it is created
+// visible, shown or placed (SWP_NOACTIVATE is added to every change of its
+// place), when it is clicked (WM_MOUSEACTIVATE answers MA_NOACTIVATE, and its
+// paint manager never gives it the keyboard focus), when it is dragged by its
+// caption (WindowImplBase moves it itself), nor when the active window goes away
+// above it: an activation it gets all the same is handed on to the next window
+// below it that may be active. Overlays over the desktop are made so.
 #pragma once
 
 #include <windows.h>
 
 namespace DuiLib {
+
+// Whether hwnd was made with WS_EX_NOACTIVATE (see above).
+bool IsNoActivateWindow(HWND hwnd);
 
 class CWindowWnd {
 public:

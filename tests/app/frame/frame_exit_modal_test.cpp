@@ -151,6 +151,7 @@ TEST(TrayExitFromAModalDialog, EndsTheProgramWithZeroAndFinishesTheRecording) {
         if (c.recording) {
             g_userSelMode = kSelModeSoundOnly;
             g_recordSources = kSourceMicrophone;
+            frame->Recorder()->SetRecordArea(kSelModeSoundOnly, RECT{});
             ASSERT_TRUE(frame->Recorder()->init("", false, "", false, fixture_devices::kToneDeviceName, true));
             frame->Recorder()->Start();
             g_recordeState = _RecordingState;

@@ -352,6 +352,7 @@ TEST(TrayExit, EndsTheProgramAndFinishesARunningRecording) {
     const HWND hwnd = frame->GetHWND();
     g_userSelMode = kSelModeSoundOnly;
     g_recordSources = kSourceMicrophone;
+    frame->Recorder()->SetRecordArea(kSelModeSoundOnly, RECT{});
     ASSERT_TRUE(frame->Recorder()->init("", false, "", false, fixture_devices::kToneDeviceName, true));
     frame->Recorder()->Start();
     g_recordeState = _RecordingState;

@@ -8,10 +8,14 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "common/record_globals.h"
+#include "overlay/region/sel_area_wnd.h"
 #include "schedule/plan_add_task_dlg.h"
 #include "schedule/plan_task_manager.h"
+#include "shell/custom_messages.h"
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/app/frame/main_window_fixture.h"
 #include "tests/picker/picker_test_support.h"
@@ -34,15 +38,32 @@ int CountPickers() {
 
 }  // namespace
 
+// The region frame shown before: it is minimised, its dashes with it, before the
+// picker starts and takes its picture of the desktop.
 TEST_F(MainWindowTest, TheRegionButtonStartsThePickerOnceAndItsAreaIsFramed) {
     g_rcSnapwick = {100, 100, 400, 300};  // away from where the drag goes
     RecordingShell shell;
+    SendMessageW(Hwnd(), WM_APPLY_RECORD_AREA, 0, 0);
+    HWND selArea = FindWindowW(L"selarea_wnd", nullptr);
+    ASSERT_TRUE(IsWindowVisible(selArea) && !IsIconic(selArea));
+    std::atomic<bool> watching{true}, framedWhenStarted{false};
+    std::thread watcher([&] {  // looks at the frame as soon as the picker's process is there
+        while (watching && CountPickers() == 0) Sleep(1);
+        framedWhenStarted = IsWindowVisible(selArea) && !IsIconic(selArea);
+    });
     frame->PickCustomArea();
-    ASSERT_NE(WaitForPicker(), nullptr);
+    const bool started = WaitForPicker() != nullptr;
+    watching = false;
+    watcher.join();
+    ASSERT_TRUE(started);
     // Windows lets a started program take the foreground only when the starter,
     // which has it (the hotkey's key press), allows it; Wine lets every program.
     EXPECT_EQ(std::count(shell.calls.begin(), shell.calls.end(), "allow foreground"), 1)
         << "allowed before the picker starts, so it gets the keyboard";
+    EXPECT_FALSE(framedWhenStarted) << "the picker started with the region frame on the desktop";
+    EXPECT_TRUE(IsIconic(selArea));
+    for (DashSide side : {kDashTop, kDashRight, kDashBottom, kDashLeft})
+        EXPECT_FALSE(IsWindowVisible(frame->SelArea()->DashLine(side).GetHWND())) << "dashes of side " << side;
     EXPECT_TRUE(IsIconic(Hwnd())) << "the main window makes room";
     EXPECT_TRUE(frame->IsPickUnderWay());
     frame->PickCustomArea();
@@ -61,7 +82,6 @@ TEST_F(MainWindowTest, TheRegionButtonStartsThePickerOnceAndItsAreaIsFramed) {
     ASSERT_TRUE(ui_test::PumpUntil([&] { return EqualRect(&g_rcSnapwick, &expected) != FALSE; }, 10000))
         << RectText(g_rcSnapwick);
     EXPECT_EQ(g_userSelMode, kSelModeRegion);
-    HWND selArea = FindWindowW(L"selarea_wnd", nullptr);
     EXPECT_TRUE(ui_test::PumpUntil([&] { return IsWindowVisible(selArea) && !IsIconic(selArea); }));
     EXPECT_FALSE(IsIconic(Hwnd())) << "the main window is back";
     EXPECT_TRUE(ui_test::PumpUntil([] { return CountPickers() == 0; }, 10000)) << "the picker ended";

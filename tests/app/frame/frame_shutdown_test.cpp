@@ -36,6 +36,7 @@ int IndexOf(const std::vector<std::string>& calls, const std::string& call) {
 void StartMicrophoneRecording(CVistreler& recorder) {
     g_userSelMode = kSelModeSoundOnly;
     g_recordSources = kSourceMicrophone;
+    recorder.SetRecordArea(kSelModeSoundOnly, RECT{});
     ASSERT_TRUE(recorder.init("", false, "", false, fixture_devices::kToneDeviceName, true));
     recorder.Start();
     Sleep(1000);

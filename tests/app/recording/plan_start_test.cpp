@@ -15,6 +15,7 @@
 #include "common/record_request.h"
 #include "common/text_convert.h"
 #include "engine/vistreler.h"
+#include "overlay/region/sel_area_wnd.h"
 #include "schedule/plan_task_manager.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/frame_test_support.h"
@@ -63,6 +64,17 @@ public:
 private:
     SystemCaptureDevices system_;
 };
+
+bool FrameShown(const CVistrelFrame* frame) {
+    HWND window = frame->SelAreaWindow();
+    return window && IsWindowVisible(window) && !IsIconic(window);
+}
+
+bool DashesShown(const CVistrelFrame* frame) {
+    for (DashSide side : {kDashTop, kDashRight, kDashBottom, kDashLeft})
+        if (!IsWindowVisible(frame->SelArea()->DashLine(side).GetHWND())) return false;
+    return true;
+}
 
 bool HasTestCamera(const CVistrelFrame* frame) {
     const std::vector<std::string>& cameras = frame->Cameras();
@@ -120,6 +132,59 @@ TEST_F(RecordingTest, EachScheduledRequestChoosesItsAreaAndSound) {
         if (c.request.record_area == 2 && file.Find(AVMEDIA_TYPE_VIDEO)) {
             EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->width, 640, 8) << "the task's area, inside its frame";
         }
+    }
+}
+
+// A scheduled recording shows the region frame as one started by hand: never
+// during the countdown, never around the whole screen (where it would be in the
+// pictures), and around a region when the settings show its border. The main
+// window had a region framed before each.
+TEST_F(RecordingTest, AScheduledRecordingShowsTheRegionFrameOnlyAroundARegion) {
+    Configure([](SettingRecord& s) { s.Check_Countdown = true; });
+    Backdrop backdrop;
+    const RECT region = {200, 150, 840, 630};
+    struct Case {
+        const char* what;
+        RecordRequest request;
+        bool framed;
+    } cases[] = {
+        {"the whole screen", Request(1, 0), false},
+        {"a region", Request(2, 0, region), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::wstring& name : Recordings()) testing_support::DeleteFileIfExists(OutputFile(name));
+        g_userSelMode = kSelModeRegion;
+        g_recordSources = kSourceScreen;
+        g_rcSnapwick = {300, 200, 940, 680};
+        SendMessageW(Hwnd(), WM_APPLY_RECORD_AREA, 0, 0);
+        ASSERT_TRUE(FrameShown(frame));
+        SendRequest(c.request);
+        bool framedInCountdown = false;
+        ASSERT_TRUE(WaitFor([&] {
+            framedInCountdown = framedInCountdown || (FrameShown(frame) && g_recordeState != _RecordingState);
+            return g_recordeState == _RecordingState;
+        }));
+        EXPECT_FALSE(framedInCountdown);
+        ASSERT_TRUE(WaitFor([] { return frame->Recorder()->m_uTimeNum >= 2; }));
+        EXPECT_EQ(FrameShown(frame), c.framed);
+        EXPECT_EQ(DashesShown(frame), c.framed);
+        if (c.framed) {
+            const RECT framed = frame->SelArea()->ToScreenCoords(frame->SelArea()->GetSelRect());
+            EXPECT_TRUE(EqualRect(&framed, &region)) << RectText(framed);
+        }
+        frame->onStopRecord();
+        ASSERT_TRUE(WaitForFinishedFiles());
+        ASSERT_EQ(Recordings().size(), 1u);
+        if (c.framed) continue;  // a region's pictures lie inside its frame
+        // The upright arm of the bottom-left corner bracket of a frame around the
+        // whole screen (the top-left corner is under the test display's tray):
+        // blue (luma about 144) over the black backdrop (16).
+        const int bottom = GetSystemMetrics(SM_CYSCREEN);
+        const std::vector<PictureSample> corner = RegionLuma(OutputFile(Recordings()[0]), 0, bottom - 44, 2, 40);
+        ASSERT_FALSE(corner.empty());
+        for (const PictureSample& picture : corner)
+            EXPECT_LT(picture.luma, 80) << "the frame's bracket at " << picture.seconds << " s";
     }
 }
 

@@ -45,6 +45,21 @@ private:
     std::thread m_thread;
 };
 
+// A black window over the whole screen under every other: what the recorder's
+// own windows add to the recorded pictures shows against it, and the X server's
+// pointer is over a window of Wine wherever it goes (elsewhere Wine hears no
+// X input, a button's release included).
+class Backdrop {
+public:
+    Backdrop();
+    ~Backdrop() { DestroyWindow(hwnd_); }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
 class RecordingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

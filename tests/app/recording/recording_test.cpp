@@ -2,6 +2,8 @@
 // user and the hotkeys drive it, with the files read back with FFmpeg.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/capture_devices.h"
 #include "app/lists/file_lists.h"
 #include "app/recording_ui/toolbar_wnd.h"
@@ -371,24 +373,58 @@ TEST_F(RecordingTest, AStopBeforeTheStartTakesTheWindowsMadeForIt) {
     frame->onStopRecord();
 }
 
-// The record hotkey during the countdown stops the recording being armed: its
-// file is finished and listed, and the countdown's end starts nothing.
-TEST_F(RecordingTest, AStopDuringTheCountdownFinishesTheFile) {
+// The record hotkey during the countdown stops the recording being armed at
+// once, whether its devices are still being opened (a recorder that is slow to
+// open closes itself when its opening ends) or open already: nothing was
+// recorded, so no file is left; the countdown's end starts nothing, and the record
+// hotkey pressed again while the devices still open starts nothing either.
+TEST_F(RecordingTest, AStopDuringTheCountdownReturnsAtOnceAndKeepsNothing) {
     Configure([](SettingRecord& s) { s.Check_Countdown = true; });
-    ChooseFullScreen(false);
+    for (bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "its devices still opening" : "its devices open");
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<bool> holding{false}, held{false};
+        if (opening)
+            frame->SetOpeningHold([&] {
+                holding = true;
+                WaitForSingleObject(release, 10000);  // a driver slow to open
+                held = true;
+            });
+        ChooseFullScreen(false);
+        const int logAt = LogSize();
+        frame->OnClickStartRecord();
+        ASSERT_TRUE(Armed());
+        if (opening)
+            ASSERT_TRUE(WaitFor([&] { return holding.load(); }));
+        else
+            ASSERT_TRUE(WaitFor([&] { return LogLineIndex("the recorder is open", logAt) >= 0; }));
+        SendHotkey(L"Ts_RecordStart_Hotkey");
+        EXPECT_FALSE(held) << "the stop waited for the devices";
+        EXPECT_FALSE(frame->IsRecordingUnderWay());
+        EXPECT_TRUE(IsWindowVisible(Hwnd())) << "the window is back";
+        if (opening) {
+            DialogCloser refused(L"MsgTipWnd", L"RecordStartErrorDialog", 1);
+            SendHotkey(L"Ts_RecordStart_Hotkey");
+            EXPECT_TRUE(refused.Seen()) << "the user is told why nothing starts";
+            EXPECT_FALSE(frame->IsRecordingUnderWay()) << "nothing armed while the devices still open";
+            SetEvent(release);
+        }
+        EXPECT_TRUE(WaitFor([] { return FindWindowW(L"CountdownWnd", nullptr) == nullptr; })) << "the countdown went";
+        ASSERT_TRUE(WaitForFinishedFiles());
+        EXPECT_FALSE(frame->IsStoppedRecorderClosing());
+        for (const std::wstring& name : FilesIn(output->path(), L"*"))
+            EXPECT_TRUE(name == L"." || name == L"..") << "left: " << WideToUtf8(name);
+        ui_test::Pump(3500);  // past the countdown's end
+        EXPECT_EQ(g_recordeState, _StopState);
+        EXPECT_FALSE(IsShown(L"toolbar"));
+        frame->SetOpeningHold(nullptr);
+        CloseHandle(release);
+    }
     frame->OnClickStartRecord();
-    ASSERT_TRUE(Armed());
-    ui_test::Pump(500);
-    SendHotkey(L"Ts_RecordStart_Hotkey");
-    EXPECT_FALSE(frame->IsRecordingUnderWay());
-    EXPECT_TRUE(WaitFor([] { return FindWindowW(L"CountdownWnd", nullptr) == nullptr; })) << "the countdown went";
+    ASSERT_TRUE(WaitUntilRecording()) << "the next start records";
+    ASSERT_TRUE(WaitForBytes(1));
+    frame->onStopRecord();
     ASSERT_TRUE(WaitForFinishedFiles());
-    const std::vector<std::wstring> files = Recordings();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(ProbeFile(OutputFile(files[0])).opened) << "a finished file";
-    ui_test::Pump(3500);  // past the countdown's end
-    EXPECT_EQ(g_recordeState, _StopState);
-    EXPECT_FALSE(IsShown(L"toolbar"));
     EXPECT_EQ(Recordings().size(), 1u);
 }
 
