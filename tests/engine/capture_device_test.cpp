@@ -33,7 +33,7 @@ protected:
         CGetVideoThread screen(&owner, kSourceScreen);
         screen.SetWriter(&writer);
         screen.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
-        screen.SetCaptureArea(area, mode == kSelModeFullScreen);
+        screen.SetCaptureArea(area);
         EXPECT_TRUE(screen.init(kScreenDevice, true, "", false, false));
         EXPECT_TRUE(screen.IsInputOpen());
         return writer.g_rRecord2;
