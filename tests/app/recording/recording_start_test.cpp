@@ -122,7 +122,7 @@ void ClickControl(CVistrelFrame* frame, LPCTSTR name) {
     ui_test::ClickAt(frame->GetHWND(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
 }
 
-const RECT kRegion = {300, 200, 940, 680};  // 640 x 480: recorded as 634 x 474, inside its frame
+const RECT kRegion = {300, 200, 940, 680};  // 640 x 480, recorded whole (its frame is drawn around it)
 
 }  // namespace
 
@@ -180,7 +180,7 @@ TEST_F(RecordingStartTest, ADragUnderWayWhenTheRecordingIsArmedEndsThere) {
     ProbedFile file = ProbeFile(OutputFile(Recordings()[0]));
     ASSERT_TRUE(file.opened);
     ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
-    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, dragged.x - kRegion.left - 6) << "the area framed at the start";
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, dragged.x - kRegion.left) << "the area framed at the start";
     EXPECT_TRUE(IsWindowVisible(Hwnd()));
     const RECT window = WindowRect(Hwnd());
     EXPECT_GE(window.top, 0) << "the main window the drag put out of the way is back on the screen";
@@ -215,8 +215,8 @@ TEST_F(RecordingStartTest, AnAreaPickedDuringARecordingIsToldAfterItAndNotUsed) 
     ProbedFile file = ProbeFile(OutputFile(Recordings()[0]));
     ASSERT_TRUE(file.opened);
     ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
-    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, 634);
-    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->height, 474);
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, 640);
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->height, 480);
 }
 
 // A start by the record hotkey while the user works in another program: the
