@@ -213,8 +213,9 @@ void CVistrelFrame::PlaceInitialArea() {
         g_rcSnapwick.top = bounds.top + (boundsHeight - m_selAreaHeight - windowHeight - kAreaMargin) / 2;
     }
     g_rcSnapwick.bottom = g_rcSnapwick.top + m_selAreaHeight;
-    MoveMainWindow(bounds.left + (boundsWidth - kMainWindowWidth) / 2,
-                   bounds.top + (boundsHeight - kMainWindowHeight) / 2, kMainWindowWidth, kMainWindowHeight, true);
+    const SIZE size = MainWindowSize(false);
+    MoveMainWindow(bounds.left + (boundsWidth - size.cx) / 2, bounds.top + (boundsHeight - size.cy) / 2, size.cx,
+                   size.cy, true);
     CreateSelAreaWindow();
 }
 

@@ -27,8 +27,9 @@ CCountdownWnd* ShowCountdown(CCountdownWnd* previous, const SettingRecord& setti
     if (!settings.Check_Countdown) return previous;
     if (previous) previous->Close(0);
     auto* countdown = new CCountdownWnd;
+    const SIZE size = CDpiScale(CDpiScale::OfSystem()).Scale(SIZE{CCountdownWnd::kWidth, CCountdownWnd::kHeight});
     if (!countdown->Create(nullptr, L"CountdownWnd", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0,
-                           CCountdownWnd::kWidth, CCountdownWnd::kHeight)) {
+                           size.cx, size.cy)) {
         LogBoth("ShowCountdown", "the countdown window could not be created error");
         delete countdown;
         return nullptr;

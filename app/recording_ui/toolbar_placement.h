@@ -16,8 +16,9 @@ struct ToolbarSetup {
 };
 
 // Right-aligned with the area and 10 pixels below it; above it when that leaves
-// the screen; inside it, 60 pixels above its bottom, when neither fits.
-POINT ToolbarPosition(const RECT& area, const RECT& screen);
+// the screen; inside it, 60 pixels above its bottom, when neither fits. The bar's
+// size and those distances are layout units, at the bar's scale.
+POINT ToolbarPosition(const RECT& area, const RECT& screen, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 
 // The bar placed against the area, top-most and hidden, with its observer set;
 // null (and logged) when its window cannot be created. It is made ahead of the

@@ -46,7 +46,7 @@ void MsgTipDlg::FitTipText() {
     if (!m_pTipText) return;
     SIZE size = CRenderEngine::GetTextSize(m_PaintManager.GetPaintDC(), &m_PaintManager, m_tipText.c_str(),
                                            m_pTipText->GetFont(), m_pTipText->GetTextStyle());
-    m_pTipText->SetFixedWidth(size.cx + 3);
+    m_pTipText->SetFixedWidth(size.cx + m_PaintManager.GetDpiScale().Scale(3));
     m_pTipText->SetText(m_tipText.c_str());
 }
 

@@ -145,8 +145,9 @@ struct TImageInfo {
     LPBYTE pBits = nullptr;  // the DIB's pixels (BGRA), null for bitmaps added from outside
     int nX = 0;              // width in pixels
     int nY = 0;              // height in pixels
-    // Pixels per layout unit: 1 for the skin's 1x images, the window's scale for
-    // what the paint manager hands out (GetImageEx) and for bitmaps added to it.
+    // Pixels per layout unit: the window's scale for the skin's images the paint
+    // manager hands out (GetImageEx); 1 for a bitmap a window added (its pixels
+    // are its units) and for a skin file decoded at 1x.
     double fScale = 1.0;
     bool bScaled = false;  // scaled from a set of the skin drawn for another scale
     bool bAlpha = false;   // some pixel is not opaque

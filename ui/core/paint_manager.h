@@ -201,8 +201,9 @@ public:
     // window scales is scaled on its own, so no cell takes pixels of the next.
     const TImageInfo* GetImagePart(LPCTSTR bitmap, LPCTSTR type, const RECT& source, RECT* pixels);
     // Adds a bitmap made in memory under a name (usable in image strings as
-    // file='name'); the manager takes ownership of hBitmap. Its pixels are
-    // the window's. Replaces an image of the same name.
+    // file='name'); the manager takes ownership of hBitmap. Its pixels are the
+    // window's, and an image string's source and corner count them as they are.
+    // Replaces an image of the same name.
     const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
     bool RemoveImage(LPCTSTR bitmap);
     void RemoveAllImages();

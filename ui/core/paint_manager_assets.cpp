@@ -270,7 +270,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int
     info->hBitmap = hBitmap;
     info->nX = iWidth;
     info->nY = iHeight;
-    info->fScale = m_dpiScale.Factor();
+    info->fScale = 1.0;  // made in the window's pixels: an image string's source and corner count them
     info->bAlpha = bAlpha;
     info->bOwnedByCache = true;
     DIBSECTION dib = {};

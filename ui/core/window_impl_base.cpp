@@ -199,7 +199,7 @@ LRESULT WindowImplBase::OnMouseMove(UINT, WPARAM, LPARAM, bool& bHandled) {
 }
 
 LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&) {
-    m_PaintManager.OnDpiChanged(wParam, lParam);
+    m_PaintManager.OnDpiChanged(wParam, lParam, !KeepsPlaceOnDpiChange());
     return 0;
 }
 

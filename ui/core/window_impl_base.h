@@ -100,9 +100,11 @@ protected:
     virtual LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     // WM_DPICHANGED (the window went to a display of another scale, or the
     // display's scale changed): drawn at the new DPI and moved to the rectangle
-    // the system suggests. A window that covers a given part of the desktop
-    // overrides it to keep its place (m_PaintManager.OnDpiChanged with false).
+    // the system suggests, unless KeepsPlaceOnDpiChange.
     virtual LRESULT OnDpiChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // A window that covers a given part of the desktop in the screen's pixels (an
+    // overlay) answers true: a new DPI changes how it draws, not where it stands.
+    virtual bool KeepsPlaceOnDpiChange() const { return false; }
 
     // Whether a control under the caption band takes the mouse itself.
     static bool IsInteractive(CControlUI* pControl);

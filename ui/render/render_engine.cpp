@@ -228,8 +228,11 @@ bool CRenderEngine::DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rc
         if (image) source = {0, 0, image->nX, image->nY};
     }
     if (!image || !image->hBitmap) return false;
-    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, scale.Scale(info.rcCorner), image->bAlpha, info.uFade,
-              info.bHole);
+    // The corners in the image's pixels, the same in the control: the image is at its scale.
+    const double f = image->fScale;
+    const RECT corners = RoundRect(
+        UiRectF{info.rcCorner.left * f, info.rcCorner.top * f, info.rcCorner.right * f, info.rcCorner.bottom * f});
+    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, corners, image->bAlpha, info.uFade, info.bHole);
     return true;
 }
 
