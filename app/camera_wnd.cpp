@@ -11,7 +11,7 @@ RECT CCameraWnd::CloseButtonRect() const {
     const RECT pos = m_pCloseBtn->GetPos();
     if (!IsRectEmpty(&pos)) return pos;
     // Before the first layout: where the layout floats it.
-    return {kCameraWndWidth - 25, 1, kCameraWndWidth - 1, 25};
+    return m_PaintManager.GetDpiScale().Scale(RECT{kCameraWndWidth - 25, 1, kCameraWndWidth - 1, 25});
 }
 
 // The window stays until the owner closes it with the camera.

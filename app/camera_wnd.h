@@ -1,4 +1,4 @@
-// The webcam window: 320 x 240 in the bottom-right corner of the screen, dragged
+// The webcam window: 320 x 240 (layout units) in the bottom-right corner of the screen, dragged
 // anywhere; the camera preview draws into it from the camera's thread and its
 // close button tells the owner, which turns the camera off. The object deletes
 // itself with its window.

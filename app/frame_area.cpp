@@ -33,9 +33,10 @@ SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 bool SameSize(SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; }
 
 // The menu's top-left kept inside the desktop.
-POINT KeepMenuInside(POINT pt, const RECT& desktop) {
-    if (pt.y + kAreaMenuSize.cy > desktop.bottom) pt.y = desktop.bottom - kAreaMenuSize.cy;
-    if (pt.x + kAreaMenuSize.cx > desktop.right) pt.x = desktop.right - kAreaMenuSize.cx;
+POINT KeepMenuInside(POINT pt, const RECT& desktop, const CDpiScale& scale) {
+    const SIZE menu = scale.Scale(kAreaMenuSize);
+    if (pt.y + menu.cy > desktop.bottom) pt.y = desktop.bottom - menu.cy;
+    if (pt.x + menu.cx > desktop.right) pt.x = desktop.right - menu.cx;
     if (pt.x < desktop.left) pt.x = desktop.left;
     return pt;
 }
@@ -50,14 +51,16 @@ COptionUI* MenuOption(CMenuWnd* menu, LPCTSTR name) {
 void CVistrelFrame::OpenAreaMenu() {
     CControlUI* arrow = m_pSelSet;
     if (!arrow) return;
-    POINT pt = {arrow->GetPos().left + kMenuOffset.x, arrow->GetPos().top + kMenuOffset.y};
+    const POINT offset = m_PaintManager.GetDpiScale().Scale(kMenuOffset);
+    POINT pt = {arrow->GetPos().left + offset.x, arrow->GetPos().top + offset.y};
     ClientToScreen(m_hWnd, &pt);
     ShowAreaMenu(pt.x, pt.y);
 }
 
 void CVistrelFrame::ShowAreaMenu(int x, int y) {
     delete m_pSelMenu;
-    const POINT pt = KeepMenuInside({x, y}, LogicalDesktop());
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    const POINT pt = KeepMenuInside({x, y}, LogicalDesktop(), scale);
     CMenuWnd::CreateMenu(nullptr, L"main_sel_menu.xml", pt, &m_PaintManager, nullptr,
                          eMenuAlignment_Left | eMenuAlignment_Top, &m_pSelMenu);
     if (!m_pSelMenu) {
@@ -67,7 +70,7 @@ void CVistrelFrame::ShowAreaMenu(int x, int y) {
     m_pSelMenu->ResizeMenu();
     RECT client = {};
     GetClientRect(m_pSelMenu->GetHWND(), &client);
-    m_pSelMenu->ResizeClient(kAreaMenuWidth, client.bottom - client.top);
+    m_pSelMenu->ResizeClient(scale.Scale(kAreaMenuWidth), client.bottom - client.top);
     FillAreaMenu();
 }
 
@@ -172,7 +175,8 @@ void CVistrelFrame::OpenMonitorMenu() {
     CControlUI* arrow = m_pMonitorSet;
     if (!arrow || m_monitors.size() < 2) return;
     delete m_pMonitorMenu;
-    POINT pt = {arrow->GetPos().left + kMenuOffset.x, arrow->GetPos().top + kMenuOffset.y};
+    const POINT offset = m_PaintManager.GetDpiScale().Scale(kMenuOffset);
+    POINT pt = {arrow->GetPos().left + offset.x, arrow->GetPos().top + offset.y};
     ClientToScreen(m_hWnd, &pt);
     CMenuWnd::CreateMenu(nullptr, L"monitor_menu.xml", pt, &m_PaintManager, nullptr,
                          eMenuAlignment_Left | eMenuAlignment_Top, &m_pMonitorMenu);
@@ -196,8 +200,9 @@ void CVistrelFrame::FillMonitorMenu(CContainerUI* element) {
         }
     }
     const int rows = std::min(static_cast<int>(m_monitors.size()), kDeviceMenuRows);
-    element->SetFixedWidth(kMonitorMenuWidth);
-    element->SetFixedHeight(kDeviceRowHeight * rows);
+    const CDpiScale& scale = element->GetDpiScale();
+    element->SetFixedWidth(scale.Scale(kMonitorMenuWidth));
+    element->SetFixedHeight(scale.Scale(kDeviceRowHeight * rows));
 }
 
 bool CVistrelFrame::OnMonitorMenuItem(TNotifyUI* msg) {

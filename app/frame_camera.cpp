@@ -9,8 +9,8 @@
 void CVistrelFrame::ShowCameraWindow() {
     CloseOwnedWindow(m_pCameraWnd);
     auto* window = new CCameraWnd;
-    if (!window->Create(m_hWnd, L"透明窗口演示", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, 0, 0, kCameraWndWidth,
-                        kCameraWndHeight)) {
+    const SIZE size = m_PaintManager.GetDpiScale().Scale(SIZE{kCameraWndWidth, kCameraWndHeight});
+    if (!window->Create(m_hWnd, L"透明窗口演示", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, 0, 0, size.cx, size.cy)) {
         LogBoth("CVistrelFrame::ShowCameraWindow", "camera_wnd.xml could not be shown error");
         delete window;
         return;
@@ -21,7 +21,7 @@ void CVistrelFrame::ShowCameraWindow() {
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const HWND hwnd = window->GetHWND();
-    SetWindowPos(hwnd, nullptr, work.right - kCameraWndWidth - 1, work.bottom - kCameraWndHeight - 1, 0, 0,
+    SetWindowPos(hwnd, nullptr, work.right - size.cx - 1, work.bottom - size.cy - 1, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_vistreler->SetPreviewWindow(hwnd);

@@ -133,7 +133,7 @@ void CVistrelFrame::OpenMainAudioMenu() {
     m_pMainAudioMenu->ResizeMenu();
     RECT client = {};
     GetClientRect(m_pMainAudioMenu->GetHWND(), &client);
-    m_pMainAudioMenu->ResizeClient(kMainAudioMenuWidth, client.bottom - client.top);
+    m_pMainAudioMenu->ResizeClient(m_PaintManager.GetDpiScale().Scale(kMainAudioMenuWidth), client.bottom - client.top);
 }
 
 void CVistrelFrame::ChooseMainAudio(const CDuiString& item) {
@@ -157,15 +157,16 @@ void CVistrelFrame::ChooseMainAudio(const CDuiString& item) {
 void CVistrelFrame::ToggleFileLists() {
     const bool opening = !IsOptionSelected(m_pBtnVideolist);
     SetRecordButtonSkins(opening);
+    const SIZE size = MainWindowSize(opening);
     if (!opening) {
-        MoveMainWindow(0, 0, kMainWindowWidth, kMainWindowHeight, false);
+        MoveMainWindow(0, 0, size.cx, size.cy, false);
         return;
     }
-    MoveMainWindow(0, 0, kMainWindowWidth, kMainWindowOpenHeight, false);
+    MoveMainWindow(0, 0, size.cx, size.cy, false);
     RECT window = {};
     GetWindowRect(m_hWnd, &window);
     const POINT pt = PlaceWindowForOpenLists(window, GetWorkAreaInset());
-    MoveMainWindow(pt.x, pt.y, kMainWindowWidth, kMainWindowOpenHeight, true);
+    MoveMainWindow(pt.x, pt.y, size.cx, size.cy, true);
 }
 
 void CVistrelFrame::ShowListPage(bool videos) {

@@ -110,8 +110,9 @@ void CVistrelFrame::FillDeviceMenu(const DeviceMenu& menu, CContainerUI* element
         if (menu.chosen.empty() && firstOption) firstOption->Selected(true, false);
     }
     const int rows = std::min(static_cast<int>(menu.entries.size()), kDeviceMenuRows);
-    element->SetFixedWidth(menu.width);
-    element->SetFixedHeight(kDeviceRowHeight * rows);
+    const CDpiScale& scale = element->GetDpiScale();
+    element->SetFixedWidth(scale.Scale(menu.width));
+    element->SetFixedHeight(scale.Scale(kDeviceRowHeight * rows));
 }
 
 // The chosen camera is the one the next webcam preview opens; an open one stays.

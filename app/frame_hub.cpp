@@ -169,8 +169,8 @@ void CVistrelFrame::OnAreaPicked(LPARAM copyData) {
 void CVistrelFrame::PlaceMainWindowBesideArea(const RECT& area, int gap, HWND insertAfter) {
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
-    const POINT pt =
-        PlaceBesideArea(ToLogicalRect(area), {rc.right - rc.left, rc.bottom - rc.top}, LogicalDesktop(), gap);
+    const POINT pt = PlaceBesideArea(ToLogicalRect(area), {rc.right - rc.left, rc.bottom - rc.top}, LogicalDesktop(),
+                                     m_PaintManager.GetDpiScale().Scale(gap));
     SetWindowPos(m_hWnd, insertAfter, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
@@ -193,10 +193,11 @@ void CVistrelFrame::OnApplyRecordArea(WPARAM centre) {
         SetRecordButtonSkins(false);
     }
     const RECT a = ToLogicalRect(g_rcSnapwick);
-    const POINT centred = {static_cast<LONG>((int64_t{a.left} + a.right) / 2 - kMainWindowWidth / 2),
-                           static_cast<LONG>((int64_t{a.top} + a.bottom) / 2 - kMainWindowHeight / 2)};
-    const POINT pt = KeepWindowInside(centred, {kMainWindowWidth, kMainWindowHeight}, LogicalDesktop());
-    MoveMainWindow(pt.x, pt.y, kMainWindowWidth, kMainWindowHeight, true);
+    const SIZE size = MainWindowSize(false);
+    const POINT centred = {static_cast<LONG>((int64_t{a.left} + a.right) / 2 - size.cx / 2),
+                           static_cast<LONG>((int64_t{a.top} + a.bottom) / 2 - size.cy / 2)};
+    const POINT pt = KeepWindowInside(centred, size, LogicalDesktop());
+    MoveMainWindow(pt.x, pt.y, size.cx, size.cy, true);
 }
 
 // The hook reports every mouse event of the desktop: before a recording the
@@ -321,7 +322,8 @@ void CVistrelFrame::OnTrayRightClick() {
     delete m_pTrayMenu;  // one still open closes; the menu clears the slot
     POINT pt = {};
     GetCursorPos(&pt);
-    pt.y -= kTrayMenuLift;
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    pt.y -= scale.Scale(kTrayMenuLift);
     CMenuWnd::CreateMenu(nullptr, L"menu.xml", pt, &m_PaintManager, nullptr, eMenuAlignment_Left | eMenuAlignment_Top,
                          &m_pTrayMenu);
     if (!m_pTrayMenu) {
@@ -331,7 +333,7 @@ void CVistrelFrame::OnTrayRightClick() {
     m_pTrayMenu->ResizeMenu();
     RECT client = {};
     GetClientRect(m_pTrayMenu->GetHWND(), &client);
-    m_pTrayMenu->ResizeClient(kTrayMenuWidth, client.bottom - client.top);
+    m_pTrayMenu->ResizeClient(scale.Scale(kTrayMenuWidth), client.bottom - client.top);
 }
 
 void CVistrelFrame::OnMenuClick(WPARAM record) {

@@ -217,9 +217,9 @@ void CVistrelFrame::PlaceInitialArea() {
     }
     g_rcSnapwick.bottom = g_rcSnapwick.top + m_selAreaHeight;
     const RECT place = ToLogicalRect(bounds);
-    MoveMainWindow(place.left + (place.right - place.left - kMainWindowWidth) / 2,
-                   place.top + (place.bottom - place.top - kMainWindowHeight) / 2, kMainWindowWidth, kMainWindowHeight,
-                   true);
+    const SIZE size = MainWindowSize(false);
+    MoveMainWindow(place.left + (place.right - place.left - size.cx) / 2,
+                   place.top + (place.bottom - place.top - size.cy) / 2, size.cx, size.cy, true);
     CreateSelAreaWindow();
 }
 

@@ -62,13 +62,14 @@ void CVistrelFrame::OpenListMenu(LPARAM rowControl) {
     delete m_pListMenu;
     POINT pt = {};
     GetCursorPos(&pt);
-    pt.x += kListMenuOffset.x;
-    pt.y += kListMenuOffset.y;
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    pt.x += scale.Scale(kListMenuOffset.x);
+    pt.y += scale.Scale(kListMenuOffset.y);
     CMenuWnd::CreateMenu(nullptr, list_right_menu_names::kLayout, pt, &m_PaintManager, nullptr, eMenuAlignment_Bottom,
                          &m_pListMenu);
     if (!m_pListMenu) return;
     m_pListMenu->ResizeMenu();
-    m_pListMenu->ResizeClient(kListMenuSize.cx, kListMenuSize.cy);
+    m_pListMenu->ResizeClient(scale.Scale(kListMenuSize.cx), scale.Scale(kListMenuSize.cy));
     using namespace list_right_menu_names;
     for (const LayoutName& item : {kPreview, kCompress, kEdit, kRename}) EnableItem(m_pListMenu, item, rowChosen);
     if (allSelected)

@@ -177,10 +177,9 @@ void CVistrelFrame::PlaceWindowAfterStop() {
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);
     if (IsParked() && !IsRectEmpty(&m_rcSavedWindow)) rc = m_rcSavedWindow;
-    const RECT placed =
-        PlaceOpenWindowInside({rc.left, rc.top}, {kMainWindowWidth, kMainWindowOpenHeight}, PrimaryWorkArea());
-    SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, kMainWindowWidth, kMainWindowOpenHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE open = MainWindowSize(true);
+    const RECT placed = PlaceOpenWindowInside({rc.left, rc.top}, open, PrimaryWorkArea());
+    SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, open.cx, open.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The toolbar, the board and the camera go; the main window shows its first page.

@@ -54,6 +54,11 @@ void CVistrelFrame::MoveMainWindow(int x, int y, int width, int height, bool mov
     SetWindowPos(m_hWnd, nullptr, x, y, width, height, flags);
 }
 
+SIZE CVistrelFrame::MainWindowSize(bool listsOpen) const {
+    return m_PaintManager.GetDpiScale().Scale(
+        SIZE{kMainWindowWidth, listsOpen ? kMainWindowOpenHeight : kMainWindowHeight});
+}
+
 bool CVistrelFrame::IsParked() const {
     RECT rc = {};
     GetWindowRect(m_hWnd, &rc);

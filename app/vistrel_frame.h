@@ -69,6 +69,7 @@ class RecordSettingDlg;  // settings dialog
 class CCameraWnd;        // webcam preview (deletes itself with its window)
 
 constexpr wchar_t kMainWindowTitle[] = L"Tessel录屏";
+// The window's size in layout units (pixels at 96 DPI; see MainWindowSize).
 constexpr int kMainWindowWidth = 858;
 constexpr int kMainWindowHeight = 300;      // the list area closed
 constexpr int kMainWindowOpenHeight = 760;  // the list area open
@@ -306,6 +307,9 @@ public:
     static std::wstring GetAppFilePath(const std::wstring& fileName);
     // SetWindowPos without z-order change or activation; move false keeps the position.
     void MoveMainWindow(int x, int y, int width, int height, bool move);
+    // The window's size in its pixels: kMainWindowWidth by kMainWindowHeight, or by
+    // kMainWindowOpenHeight with the lists open, at the window's DPI.
+    SIZE MainWindowSize(bool listsOpen) const;
 
     // --- owned windows (frame_windows.cpp) ---
     // A window that deletes itself in OnFinalMessage calls this first with itself,
@@ -431,6 +435,7 @@ private:
     void OnMenuClick(WPARAM record);
     void OnActivate(WPARAM wParam);
     // The main window centred across the area, gap pixels below (or above) it, shown.
+    // gap: layout units (kGapBelowPickedArea, kGapBelowAppliedArea).
     void PlaceMainWindowBesideArea(const RECT& area, int gap, HWND insertAfter);
     // A parked window back at its saved place (top-most while recording); false
     // when it is not parked.

@@ -56,19 +56,19 @@ POINT KeepWindowInside(POINT topLeft, SIZE window, const RECT& bounds) {
 
 RECT PlaceOpenWindowInside(POINT topLeft, SIZE open, const RECT& work) {
     POINT pt = topLeft;
-    if (pt.y + open.cy > work.bottom) pt.y = work.bottom - open.cy;
-    if (pt.x < work.left) pt.x = work.left;
+    if (pt.y + open.cy > work.bottom) pt.y = std::max<LONG>(work.bottom - open.cy, work.top);
     if (pt.x + open.cx > work.right) pt.x = work.right - open.cx;
+    if (pt.x < work.left) pt.x = work.left;
     return {pt.x, pt.y, pt.x + open.cx, pt.y + open.cy};
 }
 
 POINT PlaceWindowForOpenLists(const RECT& window, const RECT& work) {
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    POINT pt = {window.left, (work.top + work.bottom) / 2 - height / 2};
+    POINT pt = {window.left, std::max<LONG>((work.top + work.bottom) / 2 - height / 2, work.top)};
     if (window.left < work.left)
         pt.x = work.left;
     else if (window.right > work.right)
-        pt.x = work.right - width;
+        pt.x = std::max<LONG>(work.right - width, work.left);
     return pt;
 }

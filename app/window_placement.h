@@ -23,11 +23,13 @@ POINT PlaceBesideArea(const RECT& area, SIZE window, const RECT& bounds, int gap
 // top-left corner when it is larger than they are).
 POINT KeepWindowInside(POINT topLeft, SIZE window, const RECT& bounds);
 
-// The main window after a stop, lists open (858 x 760): from topLeft, moved up,
-// right or left so that it lies inside work.
+// The main window after a stop, lists open (858 x 760 at 96 DPI): from topLeft,
+// moved up, right or left so that it lies inside work; a window larger than work
+// (a scaled display) keeps its top-left corner, and so its caption, inside it.
 RECT PlaceOpenWindowInside(POINT topLeft, SIZE open, const RECT& work);
 
 // The main window as the lists open (window already at its open size): centred
 // top to bottom in work, its left kept, or moved in to the work area's left or
-// right edge when it starts left of it or ends right of it.
+// right edge when it starts left of it or ends right of it; a window larger than
+// work keeps its top-left corner inside it.
 POINT PlaceWindowForOpenLists(const RECT& window, const RECT& work);

@@ -31,5 +31,5 @@ void CCanvasContainerUI::PaintBorder(HDC hDC) {
         if (zone != kMiddleZone) CRenderEngine::DrawColor(hDC, HandleSquare(m_rcItem, inset, zone), m_dwBorderColor);
     }
     const RECT outline = {m_rcItem.left + inset, m_rcItem.top + inset, m_rcItem.right - inset, m_rcItem.bottom - inset};
-    CRenderEngine::DrawRect(hDC, outline, m_nBorderSize, m_dwBorderColor);
+    CRenderEngine::DrawRect(hDC, outline, GetBorderSize(), m_dwBorderColor);
 }

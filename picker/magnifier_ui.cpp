@@ -41,22 +41,24 @@ void CMagnifierUI::KeepCoveringDesktop() {
                  m_desktop.bottom - m_desktop.top, SWP_NOZORDER);
 }
 
-// The 32-pixel square around the cursor, stretched to the lens and cut round.
+// The square around the cursor (32 pixels at 96 DPI), each pixel shown kZoom
+// times larger in the lens, cut round.
 void CMagnifierUI::PaintLens(HDC hDC) {
-    const int side = kLensSide / kZoom, half = side / 2;
+    const CDpiScale& scale = GetDpiScale();
+    const int lens = scale.Scale(kLensSide), side = lens / kZoom, half = side / 2;
     HDC memory = CreateCompatibleDC(hDC);
-    HBITMAP bitmap = CreateCompatibleBitmap(hDC, kLensSide, kLensSide);
+    HBITMAP bitmap = CreateCompatibleBitmap(hDC, lens, lens);
     HGDIOBJ old = SelectObject(memory, bitmap);
     SetStretchBltMode(memory, COLORONCOLOR);
-    StretchBlt(memory, 0, 0, kLensSide, kLensSide, hDC, m_cursor.x - half, m_cursor.y - half, side, side, SRCCOPY);
-    const int left = m_rect.left + kLensLeft;
-    const int top = m_below ? m_rect.top : m_rect.top + kLensDropAbove;
+    StretchBlt(memory, 0, 0, lens, lens, hDC, m_cursor.x - half, m_cursor.y - half, side, side, SRCCOPY);
+    const int left = m_rect.left + scale.Scale(kLensLeft);
+    const int top = m_below ? m_rect.top : m_rect.top + scale.Scale(kLensDropAbove);
     const int saved = SaveDC(hDC);
-    HRGN lens = CreateEllipticRgn(left, top, left + kLensSide, top + kLensSide);
-    ExtSelectClipRgn(hDC, lens, RGN_AND);
-    BitBlt(hDC, left, top, kLensSide, kLensSide, memory, 0, 0, SRCCOPY);
+    HRGN round = CreateEllipticRgn(left, top, left + lens, top + lens);
+    ExtSelectClipRgn(hDC, round, RGN_AND);
+    BitBlt(hDC, left, top, lens, lens, memory, 0, 0, SRCCOPY);
     RestoreDC(hDC, saved);
-    DeleteObject(lens);
+    DeleteObject(round);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);

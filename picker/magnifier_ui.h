@@ -6,6 +6,7 @@
 
 #include "ui/duilib.h"
 
+// Layout units, at the picker window's scale; the zoom is of the screen's pixels.
 constexpr int kLensSide = 130;
 constexpr int kZoom = 4;
 constexpr int kLensLeft = 18;       // the lens's left inside the control

@@ -64,25 +64,27 @@ RECT PhysicalReplyRect(const SelInsets& in, const RECT& desktop, const RECT& phy
     return ReplyRect(WindowInsets(space.ToPhysical(selection), physicalDesktop), physicalDesktop);
 }
 
-MagnifierPlace PlaceMagnifierAt(POINT p, SIZE desktop) {
-    int x = p.x + kMagnifierGap, y = p.y + kMagnifierGap;
-    if (desktop.cx - kMagnifierSide < x) x = p.x - kMagnifierFlipBack;
-    if (desktop.cy - kMagnifierSide < y) y = p.y - kMagnifierFlipBack;
-    return {{x, y, x + kMagnifierSide, y + kMagnifierSide}, y >= p.y};
+MagnifierPlace PlaceMagnifierAt(POINT p, SIZE desktop, const DuiLib::CDpiScale& scale) {
+    const int side = scale.Scale(kMagnifierSide), gap = scale.Scale(kMagnifierGap);
+    int x = p.x + gap, y = p.y + gap;
+    if (desktop.cx - side < x) x = p.x - scale.Scale(kMagnifierFlipBack);
+    if (desktop.cy - side < y) y = p.y - scale.Scale(kMagnifierFlipBack);
+    return {{x, y, x + side, y + side}, y >= p.y};
 }
 
-RECT SizeLabelRect(const SelInsets& in, SIZE desktop) {
-    const int x = std::min(static_cast<int>(in.left), static_cast<int>(desktop.cx - kSizeLabelSize.cx));
-    const int y = in.top - kSizeLabelSize.cy < 0 ? in.top : in.top - kSizeLabelSize.cy;
-    return {x, y, x + kSizeLabelSize.cx, y + kSizeLabelSize.cy};
+RECT SizeLabelRect(const SelInsets& in, SIZE desktop, const DuiLib::CDpiScale& scale) {
+    const SIZE label = scale.Scale(kSizeLabelSize);
+    const int x = std::min(static_cast<int>(in.left), static_cast<int>(desktop.cx - label.cx));
+    const int y = in.top - label.cy < 0 ? in.top : in.top - label.cy;
+    return {x, y, x + label.cx, y + label.cy};
 }
 
 // The label is centred in its rectangle; above the cursor the rectangle reaches
 // far up, so the text stands above the lens.
-RECT LensLabelRect(const MagnifierPlace& place) {
+RECT LensLabelRect(const MagnifierPlace& place, const DuiLib::CDpiScale& scale) {
     const RECT& m = place.rect;
-    const int top = place.below ? m.top + 134 : m.top + 134 - 255;
-    return {m.left + 42, top, m.left + 126, m.top + 154};
+    const int top = place.below ? m.top + scale.Scale(134) : m.top + scale.Scale(134 - 255);
+    return {m.left + scale.Scale(42), top, m.left + scale.Scale(126), m.top + scale.Scale(154)};
 }
 
 void SizeLabelText(const SelInsets& in, SIZE desktop, wchar_t* text, int size) {

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "common/screen_space.h"
+#include "ui/core/dpi_scale.h"
 
 // Distances of the selection from the desktop's left, top, right and bottom edges.
 struct SelInsets {
@@ -20,6 +21,7 @@ struct SelInsets {
     bool operator!=(const SelInsets& o) const { return !(*this == o); }
 };
 
+// Layout units, at the picker window's scale.
 constexpr int kMagnifierSide = 162;      // the magnifier control, square
 constexpr int kMagnifierGap = 23;        // from the cursor to the magnifier
 constexpr int kMagnifierFlipBack = 185;  // the magnifier's offset when it flips to the other side
@@ -46,11 +48,11 @@ struct MagnifierPlace {
     bool below;  // the magnifier lies below the cursor
 };
 // The magnifier beside the cursor point p (client pixels): 23 pixels right and
-// down, flipped 185 pixels back near the right or bottom edge.
-MagnifierPlace PlaceMagnifierAt(POINT p, SIZE desktop);
+// down, flipped 185 pixels back near the right or bottom edge (at scale).
+MagnifierPlace PlaceMagnifierAt(POINT p, SIZE desktop, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 // The size label over the selection's top-left corner (inside when there is no room above).
-RECT SizeLabelRect(const SelInsets& insets, SIZE desktop);
+RECT SizeLabelRect(const SelInsets& insets, SIZE desktop, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 // The label of the magnifier: under the lens, or above it when the magnifier is above the cursor.
-RECT LensLabelRect(const MagnifierPlace& place);
+RECT LensLabelRect(const MagnifierPlace& place, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 // "w x h" of the selection.
 void SizeLabelText(const SelInsets& insets, SIZE desktop, wchar_t* text, int size);

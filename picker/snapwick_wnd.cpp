@@ -114,8 +114,9 @@ void CSnapwickWnd::CreateMask() {
 
 void CSnapwickWnd::CreateSizeLabelImage() {
     if (!m_pLensLabel) return;
-    m_PaintManager.AddImage(kSizeLabelImageName, SolidBitmap(kSizeLabelSize.cx, kSizeLabelSize.cy, kDesktopMaskColor),
-                            kSizeLabelSize.cx, kSizeLabelSize.cy, true);
+    const SIZE label = m_PaintManager.GetDpiScale().Scale(kSizeLabelSize);
+    m_PaintManager.AddImage(kSizeLabelImageName, SolidBitmap(label.cx, label.cy, kDesktopMaskColor), label.cx, label.cy,
+                            true);
     if (m_pSizeLabel) m_pSizeLabel->SetBkImage(kSizeLabelImageName);
 }
 
@@ -215,7 +216,7 @@ void CSnapwickWnd::UpdateMaskHole(const SelInsets& insets) {
 }
 
 void CSnapwickWnd::PlaceMagnifier(POINT p) {
-    const MagnifierPlace place = PlaceMagnifierAt(p, DesktopSize());
+    const MagnifierPlace place = PlaceMagnifierAt(p, DesktopSize(), m_PaintManager.GetDpiScale());
     m_magnifierRect = place.rect;
     m_magnifierBelow = place.below;
     if (m_pMagnifier) m_pMagnifier->Place(place.rect, place.below, p);
@@ -231,11 +232,11 @@ void CSnapwickWnd::UpdateSizeLabel() {
                   text, 64);
     if (m_pSizeLabel) {
         m_pSizeLabel->SetText(text);
-        PlaceFloat(m_pSizeLabel, SizeLabelRect(m_insets, DesktopSize()));
+        PlaceFloat(m_pSizeLabel, SizeLabelRect(m_insets, DesktopSize(), m_PaintManager.GetDpiScale()));
     }
     if (m_pLensLabel) {
         m_pLensLabel->SetText(text);
-        PlaceFloat(m_pLensLabel, LensLabelRect({m_magnifierRect, m_magnifierBelow}));
+        PlaceFloat(m_pLensLabel, LensLabelRect({m_magnifierRect, m_magnifierBelow}, m_PaintManager.GetDpiScale()));
     }
 }
 

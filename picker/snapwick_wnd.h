@@ -40,6 +40,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kSnapwickWindowClass; }
+    bool KeepsPlaceOnDpiChange() const override { return true; }  // over the desktop
     DuiLib::CDuiString GetSkinFile() override { return L"Snapwick.xml"; }
     UINT GetClassStyle() const override { return CS_SAVEBITS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW; }
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;

@@ -120,10 +120,11 @@ void ClockFieldControl::PaintText(HDC hDC) {
     if (!IsEnabled()) color = m_pManager->GetDefaultDisabledColor();
     const UINT style = DT_SINGLELINE | DT_NOPREFIX | (m_uTextStyle & (DT_VCENTER | DT_TOP | DT_BOTTOM));
     RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT padding = GetTextPadding();
+    rc.left += padding.left;
+    rc.right -= padding.right;
+    rc.top += padding.top;
+    rc.bottom -= padding.bottom;
     const std::wstring text = m_sText.Str();
     std::wstring part;
     int field = 1;

@@ -205,7 +205,7 @@ void PlanAddTaskDlg::SetCycle(bool cycle, int32_t count, bool manualStop) {
 
 void PlanAddTaskDlg::ShowDateFields(bool visible) {
     if (!m_pYearCtrl || !m_pStopYearCtrl) return;
-    const RECT margin = {visible ? 0 : 3, 3, 0, 0};
+    const RECT margin = m_PaintManager.GetDpiScale().Scale(RECT{visible ? 0 : 3, 3, 0, 0});
     if (m_pTimeCtrl) m_pTimeCtrl->SetPadding(margin);
     if (m_pStopTimeCtrl) m_pStopTimeCtrl->SetPadding(margin);
     m_pYearCtrl->SetVisible(visible);
@@ -214,7 +214,7 @@ void PlanAddTaskDlg::ShowDateFields(bool visible) {
 
 POINT PlanAddTaskDlg::PopupAnchor(CControlUI* button) const {
     const RECT rc = button ? button->GetPos() : RECT{};
-    POINT pt = {rc.left, rc.bottom + 10};
+    POINT pt = {rc.left, rc.bottom + m_PaintManager.GetDpiScale().Scale(10)};
     ClientToScreen(m_hWnd, &pt);
     return pt;
 }
@@ -222,22 +222,26 @@ POINT PlanAddTaskDlg::PopupAnchor(CControlUI* button) const {
 void PlanAddTaskDlg::OpenRepeatPopup() {
     if (m_repeatPopup && IsWindow(m_repeatPopup->GetHWND())) DestroyWindow(m_repeatPopup->GetHWND());
     m_repeatPopup = std::make_unique<TaskRepeatDlg>(this);
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
     POINT pt = PopupAnchor(m_pRepeat);
-    m_repeatPopup->SetAnchor(pt);
+    m_repeatPopup->SetAnchor(pt, scale);
     m_repeatPopup->SetRepeatText(m_working.Repeat);
-    m_repeatPopup->Create(m_hWnd, L"TaskRepeatDialog", kPlanDialogStyle, kPlanDialogExStyle, pt.x, pt.y,
-                          kRepeatPopupSize.cx, kRepeatPopupSize.cy);
+    const SIZE size = scale.Scale(kRepeatPopupSize);
+    m_repeatPopup->Create(m_hWnd, L"TaskRepeatDialog", kPlanDialogStyle, kPlanDialogExStyle, pt.x, pt.y, size.cx,
+                          size.cy);
     m_repeatPopup->SetNotifyWindow(m_hWnd);
 }
 
 void PlanAddTaskDlg::OpenCyclePopup() {
     if (m_cyclePopup && IsWindow(m_cyclePopup->GetHWND())) DestroyWindow(m_cyclePopup->GetHWND());
     m_cyclePopup = std::make_unique<TaskCycleDlg>(this);
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
     POINT pt = PopupAnchor(m_pCycle);
-    m_cyclePopup->SetAnchor(pt);
+    m_cyclePopup->SetAnchor(pt, scale);
     m_cyclePopup->SetValues(m_working.Cycle, m_working.CycleStopCount, m_working.CycleStopManually);
-    m_cyclePopup->Create(m_hWnd, L"TaskCycleDialog", kPlanDialogStyle, kPlanDialogExStyle, pt.x, pt.y,
-                         kCyclePopupSize.cx, kCyclePopupSize.cy);
+    const SIZE size = scale.Scale(kCyclePopupSize);
+    m_cyclePopup->Create(m_hWnd, L"TaskCycleDialog", kPlanDialogStyle, kPlanDialogExStyle, pt.x, pt.y, size.cx,
+                         size.cy);
     m_cyclePopup->SetNotifyWindow(m_hWnd);
 }
 

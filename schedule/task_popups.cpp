@@ -51,7 +51,9 @@ POINT ClampPopupAnchor(POINT pt, SIZE size, const RECT& work) {
     return pt;
 }
 
-void TaskRepeatDlg::SetAnchor(POINT& pt) { pt = ClampPopupAnchor(pt, kRepeatPopupSize, PrimaryWorkArea()); }
+void TaskRepeatDlg::SetAnchor(POINT& pt, const CDpiScale& scale) {
+    pt = ClampPopupAnchor(pt, scale.Scale(kRepeatPopupSize), PrimaryWorkArea());
+}
 
 void TaskRepeatDlg::SetRepeatText(const std::wstring& repeat) { m_items = SplitRepeat(repeat); }
 
@@ -131,7 +133,9 @@ LRESULT TaskRepeatDlg::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& 
     return WindowImplBase::OnDestroy(uMsg, wParam, lParam, bHandled);
 }
 
-void TaskCycleDlg::SetAnchor(POINT& pt) { pt = ClampPopupAnchor(pt, kCyclePopupSize, PrimaryWorkArea()); }
+void TaskCycleDlg::SetAnchor(POINT& pt, const CDpiScale& scale) {
+    pt = ClampPopupAnchor(pt, scale.Scale(kCyclePopupSize), PrimaryWorkArea());
+}
 
 void TaskCycleDlg::SetValues(bool cycle, int32_t count, bool manualStop) {
     m_cycle = cycle;

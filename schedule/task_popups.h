@@ -11,16 +11,18 @@
 
 class PlanAddTaskDlg;
 
+// Layout units.
 constexpr SIZE kRepeatPopupSize = {136, 344};
 constexpr SIZE kCyclePopupSize = {234, 142};
 
-// Moves a pop-up of that size at pt into the work area of the primary monitor.
+// Moves a pop-up of that size (pixels) at pt into the work area of the primary monitor.
 POINT ClampPopupAnchor(POINT pt, SIZE size, const RECT& workArea);
 
 class TaskRepeatDlg : public DuiLib::WindowImplBase {
 public:
     explicit TaskRepeatDlg(PlanAddTaskDlg* editor) : m_editor(editor) {}
-    void SetAnchor(POINT& pt);
+    // pt moved so that the pop-up at the editor's scale stays in the work area.
+    void SetAnchor(POINT& pt, const DuiLib::CDpiScale& scale);
     void SetRepeatText(const std::wstring& repeat);
     void SetNotifyWindow(HWND editor);
     // "1,3,5" of the ticked days (Sunday first); empty while repeat is off.
@@ -49,7 +51,8 @@ private:
 class TaskCycleDlg : public DuiLib::WindowImplBase {
 public:
     explicit TaskCycleDlg(PlanAddTaskDlg* editor) : m_editor(editor) {}
-    void SetAnchor(POINT& pt);
+    // pt moved so that the pop-up at the editor's scale stays in the work area.
+    void SetAnchor(POINT& pt, const DuiLib::CDpiScale& scale);
     void SetValues(bool cycle, int32_t count, bool manualStop);
     void SetNotifyWindow(HWND editor);
 

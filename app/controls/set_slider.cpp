@@ -5,16 +5,6 @@
 
 namespace DuiLib {
 
-namespace {
-
-CDuiString DestModifier(const RECT& rc) {
-    CDuiString text;
-    text.Format(L"dest='%ld,%ld,%ld,%ld'", rc.left, rc.top, rc.right, rc.bottom);
-    return text;
-}
-
-}  // namespace
-
 LPVOID SetSlider::GetInterface(LPCTSTR pstrName) {
     if (_wcsicmp(pstrName, L"SetSlider") == 0) return this;
     return CSliderUI::GetInterface(pstrName);
@@ -37,33 +27,36 @@ void SetSlider::NormaliseRange() {
     m_nValue = std::clamp(m_nValue, m_nMin, m_nMax);
 }
 
-void SetSlider::CutForeImageDest() {
-    if (!m_bHorizontal) return;
-    long long filled = static_cast<long long>(m_nValue - m_nMin) * GetWidth() / (m_nMax - m_nMin);
-    m_rcForeDest.right = static_cast<LONG>(filled);
+RECT SetSlider::FilledBar() const {
+    RECT bar = GetDpiScale().Scale(m_rcForeDest);
+    OffsetRect(&bar, m_rcItem.left, m_rcItem.top);
+    bar.right = std::min(bar.right, m_rcItem.right);
+    bar.bottom = std::min(bar.bottom, m_rcItem.bottom);
+    if (m_bHorizontal)
+        bar.right = m_rcItem.left +
+                    static_cast<LONG>(static_cast<long long>(m_nValue - m_nMin) * GetWidth() / (m_nMax - m_nMin));
+    return bar;
 }
 
 bool SetSlider::PaintBar(HDC hDC) {
     if (m_sForeImage.IsEmpty()) return true;
-    CDuiString modify = m_bStretchForeImage ? DestModifier(m_rcForeDest) : CDuiString();
-    return DrawImage(hDC, m_sForeImage, modify);
+    return m_bStretchForeImage ? DrawImageAt(hDC, m_sForeImage, FilledBar()) : DrawImage(hDC, m_sForeImage);
 }
 
 void SetSlider::PaintThumbImage(HDC hDC) {
     RECT thumb = GetThumbRect();
-    OffsetRect(&thumb, -m_rcItem.left, -m_rcItem.top);
-    CDuiString modify = DestModifier(thumb);
+    thumb.right = std::min(thumb.right, m_rcItem.right);
+    thumb.bottom = std::min(thumb.bottom, m_rcItem.bottom);
     if ((m_uButtonState & UISTATE_CAPTURED) && !m_sThumbPushedImage.IsEmpty() &&
-        DrawImage(hDC, m_sThumbPushedImage, modify))
+        DrawImageAt(hDC, m_sThumbPushedImage, thumb))
         return;
-    if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty() && DrawImage(hDC, m_sThumbHotImage, modify))
+    if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty() && DrawImageAt(hDC, m_sThumbHotImage, thumb))
         return;
-    if (!m_sThumbImage.IsEmpty()) DrawImage(hDC, m_sThumbImage, modify);
+    if (!m_sThumbImage.IsEmpty()) DrawImageAt(hDC, m_sThumbImage, thumb);
 }
 
 void SetSlider::PaintForeImage(HDC hDC) {
     NormaliseRange();
-    CutForeImageDest();
     if (!PaintBar(hDC)) return;
     PaintThumbImage(hDC);
 }

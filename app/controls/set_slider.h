@@ -1,6 +1,7 @@
 // SetSlider: the main window's volume slider. Its fore image fills a rectangle
-// given in the layout ("foreimagedest", control coordinates, e.g. a thin bar inside
-// a taller control) cut at the current value; the mouse wheel does not move it.
+// given in the layout ("foreimagedest", control coordinates in layout units, e.g.
+// a thin bar inside a taller control) cut at the current value; the mouse wheel
+// does not move it.
 #pragma once
 
 #include "ui/duilib.h"
@@ -21,15 +22,17 @@ public:
     // Drawn by PaintForeImage, after the bar.
     void PaintThumb(HDC hDC) override {}
 
+    // The layout's rectangle (layout units).
     const RECT& GetForeImageDest() const { return m_rcForeDest; }
     void SetForeImageDest(const RECT& rc) {
         m_rcForeDest = rc;
         Invalidate();
     }
+    // Where the bar is drawn: that rectangle in the window's pixels, cut at the value.
+    RECT FilledBar() const;
 
 private:
     void NormaliseRange();
-    void CutForeImageDest();
     bool PaintBar(HDC hDC);
     void PaintThumbImage(HDC hDC);
 

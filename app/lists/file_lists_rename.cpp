@@ -12,7 +12,7 @@ using namespace DuiLib;
 
 namespace {
 
-// Over the name column: the box's text then lines up with the row's.
+// Over the name column: the box's text then lines up with the row's (layout units).
 constexpr int kBoxLeft = 33;
 constexpr int kBoxWidth = 180;
 constexpr int kBoxHeight = 32;
@@ -61,10 +61,12 @@ void CFileLists::StartRename() {
     box->SetText(base.c_str());
     const RECT rowRect = row->GetPos();
     const RECT parentRect = box->GetParent() ? box->GetParent()->GetPos() : RECT{0, 0, 0, 0};
-    box->SetFixedXY(
-        SIZE{rowRect.left - parentRect.left + kBoxLeft, rowRect.top - parentRect.top + (kRowHeight - kBoxHeight) / 2});
-    box->SetFixedWidth(kBoxWidth);
-    box->SetFixedHeight(kBoxHeight);
+    const CDpiScale& scale = m_pm->GetDpiScale();
+    const int height = scale.Scale(kBoxHeight);
+    box->SetFixedXY(SIZE{rowRect.left - parentRect.left + scale.Scale(kBoxLeft),
+                         rowRect.top - parentRect.top + (rowRect.bottom - rowRect.top - height) / 2});
+    box->SetFixedWidth(scale.Scale(kBoxWidth));
+    box->SetFixedHeight(height);
     box->SetVisible(true);
     ::PostMessageW(m_mainWnd, WM_LIST_RENAME, 0, 0);
 }

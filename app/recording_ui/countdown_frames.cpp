@@ -5,8 +5,9 @@
 
 using namespace DuiLib;
 
-CountdownFrames::CountdownFrames(int count, NameOf nameOf)
+CountdownFrames::CountdownFrames(int count, NameOf nameOf, CDpiScale scale)
     : m_nameOf(std::move(nameOf)),
+      m_scale(scale),
       m_frames(static_cast<size_t>(std::max(count, 0)), nullptr),
       m_ready(new std::atomic<bool>[m_frames.size()]) {
     for (size_t n = 0; n < m_frames.size(); ++n) m_ready[n] = false;
@@ -19,7 +20,7 @@ CountdownFrames::~CountdownFrames() {
 }
 
 void CountdownFrames::Decode(int n) {
-    m_frames[static_cast<size_t>(n)] = CRenderEngine::LoadImage(m_nameOf(n).c_str());
+    m_frames[static_cast<size_t>(n)] = CRenderEngine::LoadImage(m_nameOf(n).c_str(), m_scale);
     m_ready[static_cast<size_t>(n)] = true;
 }
 

@@ -20,8 +20,8 @@ class CountdownFrames {
 public:
     using NameOf = std::function<std::wstring(int frame)>;
 
-    // Frames 0 .. count - 1, read from the skin by their names.
-    CountdownFrames(int count, NameOf nameOf);
+    // Frames 0 .. count - 1, read from the skin by their names, at a window's scale.
+    CountdownFrames(int count, NameOf nameOf, DuiLib::CDpiScale scale = DuiLib::CDpiScale());
     // Stops the workers after the frames they decode and frees every frame.
     ~CountdownFrames();
     CountdownFrames(const CountdownFrames&) = delete;
@@ -40,6 +40,7 @@ private:
     void DecodeNext();
 
     NameOf m_nameOf;
+    const DuiLib::CDpiScale m_scale;
     std::vector<DuiLib::TImageInfo*> m_frames;     // slot n written once, before its ready flag
     std::unique_ptr<std::atomic<bool>[]> m_ready;  // per frame: decoded or found missing
     std::atomic<int> m_next{0};                    // the next frame a worker takes

@@ -23,7 +23,7 @@ LPVOID CCountdownUI::GetInterface(LPCTSTR pstrName) {
 
 bool CCountdownUI::StartCountdown() {
     if (!m_pManager) return false;
-    m_frames = std::make_unique<CountdownFrames>(kFrames, FrameName);
+    m_frames = std::make_unique<CountdownFrames>(kFrames, FrameName, GetDpiScale());
     m_frames->Start();
     m_startedAt = GetTickCount64();
     if (!StartAnimation(kFrameMs, kFrames, kAnimationId)) return false;
@@ -52,8 +52,8 @@ void CCountdownUI::ShowFrame(int frame) {
     Invalidate();
 }
 
-// Each frame is drawn unscaled from the window's top-left; a missing frame leaves
-// the window transparent.
+// Each frame, decoded at the window's scale, is drawn as it is from the window's
+// top-left; a missing frame leaves the window transparent.
 void CCountdownUI::PaintBkImage(HDC hDC) {
     const TImageInfo* image = m_frames ? m_frames->Frame(m_shownFrame) : nullptr;
     if (!image || !image->hBitmap) return;

@@ -28,9 +28,9 @@ CCountdownWnd* ShowCountdown(CCountdownWnd* previous, const SettingRecord& setti
     if (previous) previous->Close(0);
     auto* countdown = new CCountdownWnd;
     // It never takes the activation: the user's program keeps the keyboard.
+    const SIZE size = CDpiScale(CDpiScale::OfSystem()).Scale(SIZE{CCountdownWnd::kWidth, CCountdownWnd::kHeight});
     if (!countdown->Create(nullptr, L"CountdownWnd", WS_POPUP | WS_VISIBLE,
-                           WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, CCountdownWnd::kWidth,
-                           CCountdownWnd::kHeight)) {
+                           WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, size.cx, size.cy)) {
         LogBoth("ShowCountdown", "the countdown window could not be created error");
         delete countdown;
         return nullptr;

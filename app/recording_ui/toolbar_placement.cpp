@@ -12,12 +12,13 @@ constexpr int kInsideLift = 60;  // a bar inside the area stays this far above i
 
 }  // namespace
 
-POINT ToolbarPosition(const RECT& area, const RECT& screen) {
-    const int height = CToolbarWnd::kHeight;
-    POINT pt = {area.right - 1 - CToolbarWnd::kWidth, area.bottom + kGap};
-    if (pt.y + height > screen.bottom) {
-        pt.y = area.top - kGap - height;
-        if (pt.y < screen.top) pt.y = area.bottom - kInsideLift - height;
+POINT ToolbarPosition(const RECT& area, const RECT& screen, const DuiLib::CDpiScale& scale) {
+    const SIZE bar = scale.Scale(SIZE{CToolbarWnd::kWidth, CToolbarWnd::kHeight});
+    const int gap = scale.Scale(kGap);
+    POINT pt = {area.right - 1 - bar.cx, area.bottom + gap};
+    if (pt.y + bar.cy > screen.bottom) {
+        pt.y = area.top - gap - bar.cy;
+        if (pt.y < screen.top) pt.y = area.bottom - scale.Scale(kInsideLift) - bar.cy;
     }
     return pt;
 }
@@ -39,9 +40,10 @@ CToolbarWnd* CreateRecordToolbar(const ToolbarSetup& setup) {
         delete bar;
         return nullptr;
     }
-    const POINT pt = ToolbarPosition(ToLogicalRect(setup.area), screen);
-    SetWindowPos(bar->GetHWND(), nullptr, pt.x, pt.y, CToolbarWnd::kWidth, CToolbarWnd::kHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const DuiLib::CDpiScale& scale = bar->GetPaintManager()->GetDpiScale();
+    const POINT pt = ToolbarPosition(ToLogicalRect(setup.area), screen, scale);
+    const SIZE size = scale.Scale(SIZE{CToolbarWnd::kWidth, CToolbarWnd::kHeight});
+    SetWindowPos(bar->GetHWND(), nullptr, pt.x, pt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(bar->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     bar->SetObserver(setup.observer);
     return bar;

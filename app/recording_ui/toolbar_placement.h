@@ -17,8 +17,9 @@ struct ToolbarSetup {
 
 // Right-aligned with the area and 10 pixels below it; above it when that leaves
 // the screen; inside it, 60 pixels above its bottom, when neither fits. All in
-// the logical coordinates the bar is placed in.
-POINT ToolbarPosition(const RECT& area, const RECT& screen);
+// the logical coordinates the bar is placed in; the bar's size and those distances
+// are layout units, at the bar's scale.
+POINT ToolbarPosition(const RECT& area, const RECT& screen, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 
 // The bar placed against the area, top-most and hidden, never taking the
 // activation (WS_EX_NOACTIVATE), with its observer set;

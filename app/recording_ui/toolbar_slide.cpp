@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int kStrip = 10;         // what stays on screen, about
-constexpr int kStep = 2;           // pixels per step, as the bar moves in 2-pixel steps
+constexpr int kStrip = 10;         // what stays on screen, about (layout units)
+constexpr int kStep = 2;           // layout units per step, as the bar moves in 2-pixel steps at 96 DPI
 constexpr int kStepsPerTick = 10;  // a step a millisecond at the tick below
 constexpr UINT kSlideTickMs = 10;  // the shortest period a window timer has
 constexpr UINT_PTR kSlideTimer = 22;
@@ -34,7 +34,8 @@ void CToolbarWnd::OnSlideOutTimer() {
 void CToolbarWnd::OnSlideInTimer() {
     RECT rc;
     const bool inside = CursorInside(m_hWnd, &rc);
-    const bool parked = rc.left > m_rcScreen.right - kStrip || rc.right < m_rcScreen.left + kStrip;
+    const int strip = m_PaintManager.GetDpiScale().Scale(kStrip);
+    const bool parked = rc.left > m_rcScreen.right - strip || rc.right < m_rcScreen.left + strip;
     if (IsLeftButtonUp() && inside && parked) SlideIn();
 }
 
@@ -60,22 +61,23 @@ void CToolbarWnd::StartSlide(Slide first) {
 // direction of the slide when this one is done (kNone: the slide is over).
 bool CToolbarWnd::NextSlideStep(const RECT& rc, int* dx) {
     const RECT& s = m_rcScreen;
+    const int strip = m_PaintManager.GetDpiScale().Scale(kStrip), step = m_PaintManager.GetDpiScale().Scale(kStep);
     for (;;) {
         switch (m_slide) {
             case Slide::kOutLeft:
-                if (rc.left <= s.left + 1 && rc.top >= 1 && rc.right >= s.left + kStrip) return *dx = -kStep, true;
+                if (rc.left <= s.left + 1 && rc.top >= 1 && rc.right >= s.left + strip) return *dx = -step, true;
                 m_slide = Slide::kOutRight;
                 break;
             case Slide::kOutRight:
-                if (rc.right >= s.right - 1 && rc.top >= 1 && rc.left <= s.right - kStrip) return *dx = kStep, true;
+                if (rc.right >= s.right - 1 && rc.top >= 1 && rc.left <= s.right - strip) return *dx = step, true;
                 m_slide = Slide::kNone;
                 break;
             case Slide::kInFromLeft:
-                if (rc.left < s.left) return *dx = kStep, true;
+                if (rc.left < s.left) return *dx = step, true;
                 m_slide = Slide::kInFromRight;
                 break;
             case Slide::kInFromRight:
-                if (rc.right > s.right) return *dx = -kStep, true;
+                if (rc.right > s.right) return *dx = -step, true;
                 m_slide = Slide::kNone;
                 break;
             case Slide::kNone: return false;

@@ -26,7 +26,7 @@ class CSpotLightWnd;
 
 class CToolbarWnd : public CSelfDeletingWnd {
 public:
-    static constexpr int kWidth = 450;
+    static constexpr int kWidth = 450;  // layout units
     static constexpr int kHeight = 46;
 
     // owner: the main window, target of every posted message.

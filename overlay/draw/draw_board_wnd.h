@@ -54,6 +54,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
+    bool KeepsPlaceOnDpiChange() const override { return true; }  // over the desktop
     DuiLib::CDuiString GetSkinFile() override { return drawboard_wnd_names::kLayout; }
     void InitWindow() override;
     LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;

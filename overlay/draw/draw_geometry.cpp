@@ -65,18 +65,19 @@ bool ClipStrokeRect(POINT first, POINT last, const RECT& bounds, RECT* out) {
     return true;
 }
 
-POINT DrawbarPosition(const RECT& region, int workRight) {
-    POINT pt = {region.right + kDrawbarGap, region.top};
-    if (pt.x + kDrawbarWidth > workRight) pt.x = region.right - kDrawbarWidth;
+POINT DrawbarPosition(const RECT& region, int workRight, const DuiLib::CDpiScale& scale) {
+    const int width = scale.Scale(kDrawbarWidth);
+    POINT pt = {region.right + scale.Scale(kDrawbarGap), region.top};
+    if (pt.x + width > workRight) pt.x = region.right - width;
     return pt;
 }
 
-POINT DrawPopupPosition(POINT at, int height, const RECT& work) {
+POINT DrawPopupPosition(POINT at, int height, const RECT& work, const DuiLib::CDpiScale& scale) {
     POINT pt = at;
     if (pt.x < work.left)
         pt.x = work.left;
-    else if (pt.x + kPopupWidth > work.right)
-        pt.x = work.right - kPopupRightInset;
+    else if (pt.x + scale.Scale(kPopupWidth) > work.right)
+        pt.x = work.right - scale.Scale(kPopupRightInset);
     if (pt.y < work.top)
         pt.y = work.top;
     else if (pt.y + height > work.bottom)

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "ui/core/dpi_scale.h"
+
 // Drawing tools: wParam of WM_DRAWBOARD_OP.
 enum DrawTool : int {
     kToolPointer = 0,
@@ -41,7 +43,8 @@ bool ClipStrokeRect(POINT first, POINT last, const RECT& bounds, RECT* out);
 
 // The drawing toolbar (width 46): right of the region, 10 pixels off, its top
 // level with the region's; inside the region's right side when that passes
-// the work area's right.
-POINT DrawbarPosition(const RECT& region, int workRight);
-// A size pop-up (32 wide) at a point, kept inside the work area.
-POINT DrawPopupPosition(POINT at, int height, const RECT& work);
+// the work area's right. Its width and gap are layout units, at scale.
+POINT DrawbarPosition(const RECT& region, int workRight, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
+// A size pop-up (32 wide, layout units) at a point, kept inside the work area;
+// height in pixels.
+POINT DrawPopupPosition(POINT at, int height, const RECT& work, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());

@@ -77,12 +77,15 @@ std::wstring ImageCell(const wchar_t* file, int row) {
            std::to_wstring(row * 20 + 20) + L"'";
 }
 
+// height: layout units, at the toolbar's scale like the pop-up's width.
 template <class Popup>
 void OpenPopup(std::unique_ptr<Popup>& slot, CDrawbarWnd* bar, HWND owner, POINT at, int height,
                const wchar_t* caption) {
     slot.reset();  // the old pop-up and its window go
     slot = std::make_unique<Popup>(bar);
-    if (!slot->Create(owner, caption, kPopupStyle, kPopupExStyle, at.x, at.y, kPopupWidth, height)) {
+    const CDpiScale& scale = bar->GetPaintManager()->GetDpiScale();
+    if (!slot->Create(owner, caption, kPopupStyle, kPopupExStyle, at.x, at.y, scale.Scale(kPopupWidth),
+                      scale.Scale(height))) {
         slot.reset();
         return;
     }
@@ -125,9 +128,12 @@ void CDrawbarWnd::InitWindow() {
     m_pWhiteBoard = FindNamed<COptionUI>(m_PaintManager, names::kBtnBaiban);
     ::SetTimer(m_hWnd, kOpacityTimer, kOpacityPeriodMs, nullptr);
     m_workArea = GetWorkAreaSize();
-    const POINT at = DrawbarPosition(ToLogicalRect(g_rcSnapwick), m_workArea.x);
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    const POINT at = DrawbarPosition(ToLogicalRect(g_rcSnapwick), m_workArea.x, scale);
     m_nX = m_nXCopy = at.x;
     m_nY = at.y;
+    m_nWidth = scale.Scale(kWidth);
+    m_nHeight = scale.Scale(kHeight);
     MoveWindow(m_hWnd, m_nX, m_nY, m_nWidth, m_nHeight, TRUE);
 }
 
@@ -181,12 +187,13 @@ void CDrawbarWnd::OnWhiteBoard(TNotifyUI& msg) {
 }
 
 POINT CDrawbarWnd::PopupPoint(CControlUI* button, int height) const {
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
     const RECT rc = button->GetPos();
-    POINT at = {rc.left + kPopupOffsetX, rc.bottom};
+    POINT at = {rc.left + scale.Scale(kPopupOffsetX), rc.bottom};
     ClientToScreen(m_hWnd, &at);
     MONITORINFO mi = {sizeof(mi)};
     GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi);
-    return DrawPopupPosition(at, height, mi.rcWork);
+    return DrawPopupPosition(at, scale.Scale(height), mi.rcWork, scale);
 }
 
 void CDrawbarWnd::OnThickness(TNotifyUI& msg) {

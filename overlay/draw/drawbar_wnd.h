@@ -80,12 +80,12 @@ private:
     void PostTool(int tool, bool on = false);
     void SetBoardClickThrough(bool through);
     void WidthButtonBack();
-    // Where a pop-up below a button goes, in screen pixels.
+    // Where a pop-up below a button goes, in screen pixels (height: layout units).
     POINT PopupPoint(DuiLib::CControlUI* button, int height) const;
     bool IsPopupOrDialogVisible() const;
     void OnOpacityTimer();
 
-    int m_nWidth = kWidth;
+    int m_nWidth = kWidth;  // the window's pixels, from InitWindow on
     int m_nHeight = kHeight;
     DuiLib::CButtonUI* m_pClose = nullptr;
     DuiLib::CButtonUI* m_pThickness = nullptr;

@@ -168,7 +168,8 @@ void CSelAreaWnd::OnSelMouse(int handle, UINT message, int x, int y, int aspect)
 }
 
 void CSelAreaWnd::UpdateDragButton(int handle, UINT message, POINT point, bool leftButtonDown) {
-    DragButtonPlacement place = PlaceDragButton(handle, message, point, g_rcSnapwick, leftButtonDown);
+    DragButtonPlacement place =
+        PlaceDragButton(handle, message, point, g_rcSnapwick, leftButtonDown, m_PaintManager.GetDpiScale());
     if (place.action == DragButtonAction::kHide) {
         if (m_pDragBtn->IsVisible()) m_pDragBtn->SetVisible(false);
         return;
@@ -190,7 +191,7 @@ void CSelAreaWnd::UpdateSizeLabel(int handle, bool leftButtonDown) {
         return;
     }
     const RECT& area = g_rcSnapwick;
-    POINT origin = SizeLabelOrigin(ToPaintCoords(area));
+    POINT origin = SizeLabelOrigin(ToPaintCoords(area), m_PaintManager.GetDpiScale());
     m_pSizeLabel->SetFixedXY(SIZE{origin.x, origin.y});
     m_pSizeLabel->SetText(DuiLib::CDuiString::FormatText(L"%d x %d", static_cast<int>(area.right - area.left),
                                                          static_cast<int>(area.bottom - area.top)));

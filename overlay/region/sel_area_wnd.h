@@ -74,6 +74,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"selarea_wnd"; }
+    bool KeepsPlaceOnDpiChange() const override { return true; }  // over the desktop
     DuiLib::CDuiString GetSkinFile() override { return selarea_wnd_names::kLayout; }
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
     void InitWindow() override;

@@ -137,21 +137,23 @@ SelMouseStep TrackSelMouse(int handle, UINT message, POINT point, const SelDrag&
     return step;
 }
 
-DragButtonPlacement PlaceDragButton(int handle, UINT message, POINT point, const RECT& area, bool leftButtonDown) {
+DragButtonPlacement PlaceDragButton(int handle, UINT message, POINT point, const RECT& area, bool leftButtonDown,
+                                    const DuiLib::CDpiScale& scale) {
     int inset = (message == WM_MOUSEMOVE && leftButtonDown) ? 0 : 3;
     RECT onRegion = area;
     InflateRect(&onRegion, -inset, -inset);
     if (!PtInRect(&onRegion, point)) return {DragButtonAction::kHide, RECT{0, 0, 0, 0}};
     if (handle == kSelNone || handle == kSelMove)
-        return {DragButtonAction::kShow, CenterRectIn(area, kDragButtonSize, kDragButtonSize)};
+        return {DragButtonAction::kShow,
+                CenterRectIn(area, scale.Scale(kDragButtonSize), scale.Scale(kDragButtonSize))};
     return {DragButtonAction::kKeep, RECT{0, 0, 0, 0}};
 }
 
 bool IsSizeLabelShown(int handle, bool leftButtonDown) { return leftButtonDown && handle != kSelNone; }
 
-POINT SizeLabelOrigin(const RECT& areaClient) {
+POINT SizeLabelOrigin(const RECT& areaClient, const DuiLib::CDpiScale& scale) {
     constexpr int kAbove = 22, kInside = 2, kIndent = 2;
-    int top = areaClient.top - kAbove;
-    if (top < 0) top = areaClient.top + kInside;
-    return POINT{areaClient.left + kIndent, top};
+    int top = areaClient.top - scale.Scale(kAbove);
+    if (top < 0) top = areaClient.top + scale.Scale(kInside);
+    return POINT{areaClient.left + scale.Scale(kIndent), top};
 }

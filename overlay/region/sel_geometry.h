@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "ui/core/dpi_scale.h"
+
 #include <cstdint>
 
 // The part of the region under the mouse: the SelHandle codes of the main
@@ -71,13 +73,14 @@ struct DragButtonPlacement {
     RECT rect;  // where it is shown (the area's coordinates), for kShow
 };
 
-// The button shows in the middle of area while the mouse is on the region
-// (inset by 3 pixels, none while dragging) with handle 0 or 9, and hides when
-// the mouse leaves the region.
-DragButtonPlacement PlaceDragButton(int handle, UINT message, POINT point, const RECT& area, bool leftButtonDown);
+// The button (kDragButtonSize square, layout units at scale) shows in the middle
+// of area while the mouse is on the region (inset by 3 pixels, none while
+// dragging) with handle 0 or 9, and hides when the mouse leaves the region.
+DragButtonPlacement PlaceDragButton(int handle, UINT message, POINT point, const RECT& area, bool leftButtonDown,
+                                    const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());
 
 // The size label shows while the left button is down on a handle.
 bool IsSizeLabelShown(int handle, bool leftButtonDown);
 // Its top-left corner for a region in client coordinates: above the region, or
-// just inside it when there is no room above.
-POINT SizeLabelOrigin(const RECT& areaClient);
+// just inside it when there is no room above (the label's distances at scale).
+POINT SizeLabelOrigin(const RECT& areaClient, const DuiLib::CDpiScale& scale = DuiLib::CDpiScale());

@@ -1,7 +1,7 @@
 #include "overlay/spotlight/spotlight_bands.h"
 
-SpotlightLayout LayOutSpotlight(SIZE area, POINT c) {
-    const int half = kSpotSize / 2;
+SpotlightLayout LayOutSpotlight(SIZE area, POINT c, int spot) {
+    const int half = spot / 2;
     const int w = area.cx, h = area.cy;
     SpotlightLayout out;
     out.spot = RECT{c.x - half, c.y - half, c.x + half, c.y + half};

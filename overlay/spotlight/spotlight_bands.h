@@ -1,12 +1,12 @@
-// Where the spotlight paints: the 202 x 202 spot around its centre and the
-// four dark bands around the spot that cover the rest of the area. Pure.
+// Where the spotlight paints: the spot (202 x 202 at 96 DPI) around its centre
+// and the four dark bands around the spot that cover the rest of the area. Pure.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 
-constexpr int kSpotSize = 202;
+constexpr int kSpotSize = 202;  // layout units
 
 struct SpotlightLayout {
     RECT spot;
@@ -16,5 +16,6 @@ struct SpotlightLayout {
     std::array<bool, 4> present;
 };
 
-// area: the width and height painted over; centre in the same pixels.
-SpotlightLayout LayOutSpotlight(SIZE area, POINT centre);
+// area: the width and height painted over; centre and spot (the spot's side) in
+// the same pixels.
+SpotlightLayout LayOutSpotlight(SIZE area, POINT centre, int spot = kSpotSize);

@@ -19,9 +19,8 @@ LPVOID CSpotlightUI::GetInterface(LPCTSTR pstrName) {
 
 void CSpotlightUI::DoInit() {
     CLabelUI::DoInit();
-    if (!m_spot.Create(nullptr, m_nSpotWidth, m_nSpotHeight) ||
-        !m_surround.Create(nullptr, m_nSpotWidth, m_nSpotHeight))
-        return;
+    m_nSpot = GetDpiScale().Scale(kSpotSize);
+    if (!m_spot.Create(nullptr, m_nSpot, m_nSpot) || !m_surround.Create(nullptr, m_nSpot, m_nSpot)) return;
     if (!DrawImageInto(m_spot, L"common\\spotlight.png")) return;
     DrawImageInto(m_surround, L"common\\spotlight_bk.png");
 }
@@ -45,7 +44,7 @@ void CSpotlightUI::SetSpotCenter(int x, int y) {
     m_pManager->Invalidate(SpotRect());
 }
 
-RECT CSpotlightUI::SpotRect() const { return LayOutSpotlight(PaintArea(), m_ptCenter).spot; }
+RECT CSpotlightUI::SpotRect() const { return LayOutSpotlight(PaintArea(), m_ptCenter, m_nSpot).spot; }
 
 SIZE CSpotlightUI::PaintArea() const {
     if (!IsRectEmpty(&m_rcHole)) return SIZE{m_rcHole.right - m_rcHole.left, m_rcHole.bottom - m_rcHole.top};
@@ -54,9 +53,9 @@ SIZE CSpotlightUI::PaintArea() const {
 
 void CSpotlightUI::PaintBkImage(HDC hDC) {
     if (!m_spot.IsValid() || !m_surround.IsValid()) return;
-    const SpotlightLayout layout = LayOutSpotlight(PaintArea(), m_ptCenter);
+    const SpotlightLayout layout = LayOutSpotlight(PaintArea(), m_ptCenter, m_nSpot);
     // The centre and the bands are window client pixels: the control fills the window.
-    Blend(hDC, layout.spot, m_spot.dc(), kSpotSize);
+    Blend(hDC, layout.spot, m_spot.dc(), m_nSpot);
     for (size_t i = 0; i < layout.bands.size(); ++i)
-        if (layout.present[i]) Blend(hDC, layout.bands[i], m_surround.dc(), kSpotSize);
+        if (layout.present[i]) Blend(hDC, layout.bands[i], m_surround.dc(), m_nSpot);
 }

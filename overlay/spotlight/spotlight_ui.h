@@ -1,5 +1,5 @@
 // CSpotlightUI (layout tag "SpotlightUI"): paints the spotlight, a fixed
-// 202 x 202 spot image ("common/spotlight.png", clear in its middle) at the
+// 202 x 202 spot image at 96 DPI ("common/spotlight.png", clear in its middle) at the
 // spot centre and the dark surround ("common/spotlight_bk.png") stretched over
 // the four bands around it, blended with per-pixel alpha. UI thread only.
 #pragma once
@@ -36,6 +36,5 @@ private:
     POINT m_ptCenter = {0, 0};
     DuiLib::MemoryBitmap m_spot;
     DuiLib::MemoryBitmap m_surround;
-    int m_nSpotWidth = kSpotSize;
-    int m_nSpotHeight = kSpotSize;
+    int m_nSpot = kSpotSize;  // the spot's side in the window's pixels, from DoInit on
 };

@@ -38,6 +38,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
+    bool KeepsPlaceOnDpiChange() const override { return true; }  // over the desktop
     DuiLib::CDuiString GetSkinFile() override { return spotlight_wnd_names::kLayout; }
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
     void InitWindow() override;

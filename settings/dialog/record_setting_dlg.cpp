@@ -131,13 +131,15 @@ void RecordSettingDlg::InitControls() {
     m_outputPath = g_settingsOutputPath;
 }
 
-// Boundary k is where section k ends; index 9 has none and stays 0.
+// Boundary k is where section k ends (in the window's pixels, as the page
+// lays the sections out); index 9 has none and stays 0.
 void RecordSettingDlg::ComputeBoundaries() {
-    int sum = 0;
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    double sum = 0;
     for (const NavPage& nav : kNavPages) {
-        const int height = m_pSections[nav.index] ? m_pSections[nav.index]->GetFixedHeight() : 0;
-        sum += height + nav.gap;
-        m_boundaries[nav.index] = sum;
+        const double height = m_pSections[nav.index] ? m_pSections[nav.index]->GetFixedSizeExact().cy : 0;
+        sum += height + scale.Exact(nav.gap);
+        m_boundaries[nav.index] = RoundPixel(sum);
     }
 }
 
@@ -172,7 +174,7 @@ void RecordSettingDlg::SelectPage(int index) {
         pos.cy = 0;
     } else {
         if (!m_pNavOptions[index] || !m_pSections[index]) return;
-        pos.cy += m_pSections[index]->GetPos().top - kSectionTopOffset;
+        pos.cy += m_pSections[index]->GetPos().top - m_PaintManager.GetDpiScale().Scale(kSectionTopOffset);
     }
     const SIZE before = m_pPageContainer->GetScrollPos();
     m_pPageContainer->SetScrollPos(pos);

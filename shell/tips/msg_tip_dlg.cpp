@@ -61,11 +61,13 @@ void MsgTipDlg::FitTipText() {
         lineHeight = std::max(lineHeight, size.cy);
         from = end + 1;
     }
-    m_pTipText->SetFixedWidth(width + 3);
+    const CDpiScale& scale = m_PaintManager.GetDpiScale();
+    m_pTipText->SetFixedWidth(width + scale.Scale(3));
     if (lines > 1) {
         m_pTipText->SetAttribute(L"multiline", L"true");
-        m_pTipText->SetFixedHeight(lineHeight * lines + 4);
-        if (m_pConfirmTip) m_pConfirmTip->SetFixedHeight(std::max<LONG>(88, lineHeight * lines + 4 + 48));
+        m_pTipText->SetFixedHeight(lineHeight * lines + scale.Scale(4));
+        if (m_pConfirmTip)
+            m_pConfirmTip->SetFixedHeight(std::max<LONG>(scale.Scale(88), lineHeight * lines + scale.Scale(4 + 48)));
     }
     m_pTipText->SetText(m_tipText.c_str());
 }

@@ -97,4 +97,9 @@ TEST(DrawGeometry, DrawToolbarAndPopupPlacement) {
         EXPECT_EQ(got.x, c.want.x) << c.at.x << "," << c.at.y;
         EXPECT_EQ(got.y, c.want.y) << c.at.x << "," << c.at.y;
     }
+    // At 144 DPI: the bar 69 wide, 15 off; the pop-up 48 wide, kept 78 from the right.
+    const DuiLib::CDpiScale scale(144);
+    EXPECT_EQ(DrawbarPosition(kRegion, 1280, scale).x, 515);
+    EXPECT_EQ(DrawbarPosition(atRight, 1280, scale).x, 1270 - 69);
+    EXPECT_EQ(DrawPopupPosition({1260, 300}, 177, work, scale).x, 1202);
 }

@@ -269,6 +269,12 @@ TEST(PlaceDragButton, ShowsInTheMiddleOnTheRegionAndHidesOffIt) {
     }
 }
 
+TEST(PlaceDragButton, TheButtonIsItsSizeAtTheWindowsScale) {
+    const DragButtonPlacement place =
+        PlaceDragButton(kSelMove, WM_MOUSEMOVE, {500, 350}, kSel, false, DuiLib::CDpiScale(144));
+    EXPECT_EQ(place.rect, (RECT{483, 333, 516, 366})) << "33 pixels square, in the middle";
+}
+
 TEST(PlaceDragButton, ARegionSmallerThanTheButtonGivesTheZeroRectangle) {
     DragButtonPlacement place = PlaceDragButton(kSelMove, WM_MOUSEMOVE, {310, 310}, {300, 300, 320, 340}, false);
     EXPECT_EQ(place.action, DragButtonAction::kShow);

@@ -86,6 +86,19 @@ TEST(SnapwickGeometry, TheMagnifierJumpsToTheOtherSideNearTheRightAndBottomEdges
     EXPECT_TRUE(Same(LensLabelRect(corner), {1057, 394, 1141, 669})) << "centred text above the lens";
 }
 
+// At 144 DPI the magnifier, its gaps and the labels are 1.5 times larger.
+TEST(SnapwickGeometry, TheMagnifierAndLabelsAreTheirSizeAtTheWindowsScale) {
+    const DuiLib::CDpiScale scale(144);
+    const MagnifierPlace middle = PlaceMagnifierAt({400, 300}, kDesktopSize, scale);
+    EXPECT_TRUE(Same(middle.rect, {435, 335, 678, 578}));
+    const MagnifierPlace corner = PlaceMagnifierAt({1200, 700}, kDesktopSize, scale);
+    EXPECT_TRUE(Same(corner.rect, {922, 422, 1165, 665}));
+    EXPECT_FALSE(corner.below);
+    EXPECT_TRUE(Same(LensLabelRect(middle, scale), {498, 536, 624, 566}));
+    EXPECT_TRUE(
+        Same(SizeLabelRect(WindowInsets({100, 50, 400, 250}, kDesktop), kDesktopSize, scale), {100, 20, 217, 50}));
+}
+
 TEST(SnapwickGeometry, TheSizeLabelSitsAboveTheSelectionOrInsideAtTheTop) {
     const SelInsets in = WindowInsets({100, 50, 400, 250}, kDesktop);
     EXPECT_TRUE(Same(SizeLabelRect(in, kDesktopSize), {100, 30, 178, 50}));

@@ -99,6 +99,12 @@ POINT TestWindow::Center(LPCTSTR name) {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+LRESULT TestWindow::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    m_PaintManager.Init(m_hWnd);
+    if (dpi) m_PaintManager.SetDpi(dpi);
+    return WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+}
+
 CControlUI* TestWindow::CreateControl(LPCTSTR pstrClass) { return makeControl ? makeControl(pstrClass) : nullptr; }
 
 void TestWindow::Notify(TNotifyUI& msg) {

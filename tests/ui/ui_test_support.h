@@ -45,8 +45,12 @@ public:
     std::vector<std::string> log;
     std::function<DuiLib::CControlUI*(LPCTSTR)> makeControl;
     std::function<LRESULT(UINT, WPARAM, LPARAM, bool&)> onMessage;
+    // When set, the window is drawn at this DPI from its creation on instead of
+    // its display's (a window that came up on a display of another scale).
+    int dpi = 0;
 
 protected:
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     LPCTSTR GetWindowClassName() const override { return m_className.c_str(); }
     DuiLib::CDuiString GetSkinFile() override { return DuiLib::CDuiString(m_layout); }
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;

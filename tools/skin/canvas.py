@@ -1,7 +1,8 @@
 """A small drawing layer over ImageMagick's convert.
 
 Shapes are given in logical pixels and drawn four times larger, then reduced
-with a box filter, so edges come out anti-aliased the same way on every run.
+with a box filter, so edges come out anti-aliased the same way on every run;
+the same drawing also gives the 1.5x and 2x sets (see SETS).
 Boxes use edge coordinates (a box [x0, x1) covers the pixels x0 .. x1 - 1);
 points (circle centres, line ends) use continuous coordinates in which the
 centre of pixel i is i + 0.5.
@@ -138,20 +139,47 @@ class Canvas:
         return self
 
     # output ------------------------------------------------------------------
-    def save(self, path, post=()):
+    def sets(self):
+        """The larger sets this canvas gives whole pixels for (see SETS)."""
+        return [s for s in SETS if (self.width * s[0]) % s[1] == 0 and (self.height * s[0]) % s[1] == 0]
+
+    def save(self, path, post=(), larger=True):
+        """Writes the image at 1x to path and, with larger, the sets of sets()
+        beside it ("name@1.5x.png", "name@2x.png"), all reduced from the one
+        drawing."""
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        run(self.args + ["-filter", "Box", "-resize", f"{self.width}x{self.height}!"]
+        extra = []
+        for scale in (self.sets() if larger else []):
+            w, h = self.width * scale[0] // scale[1], self.height * scale[0] // scale[1]
+            extra += ["(", "+clone", "-filter", "Box", "-resize", f"{w}x{h}!"] + list(post) + PNG_OPTIONS + [
+                "-write", f"PNG32:{set_path(path, scale)}", "+delete", ")"]
+        run(self.args + extra + ["-filter", "Box", "-resize", f"{self.width}x{self.height}!"]
             + list(post) + PNG_OPTIONS + [f"PNG32:{path}"])
         return path
 
 
+# The sets drawn besides 1x, as fractions: 1.5x and 2x, for displays at 144 and
+# 192 DPI. An image (or each cell of one) whose sides are not whole pixels at a
+# scale has no set there; the program then scales the next larger set.
+SETS = [(3, 2), (2, 1)]
+
+
+def set_path(path, scale):
+    stem, ext = os.path.splitext(path)
+    return f"{stem}@{'1.5' if scale == (3, 2) else '2'}x{ext}"
+
+
 def stack(cells, path, direction="vertical"):
-    """Joins cell canvases (drawn one by one) into one image, top to bottom."""
+    """Joins cell canvases (drawn one by one) into one image, top to bottom, at
+    1x and at every larger set all of its cells have."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    common = [s for s in SETS if all(s in c.sets() for c in cells)]
     with tempfile.TemporaryDirectory() as tmp:
         files = [c.save(os.path.join(tmp, f"{i:03d}.png")) for i, c in enumerate(cells)]
-        run(["-background", "none"] + files
-            + ["-append" if direction == "vertical" else "+append"] + PNG_OPTIONS + [f"PNG32:{path}"])
+        for scale, target in [(None, path)] + [(s, set_path(path, s)) for s in common]:
+            parts = files if scale is None else [set_path(f, scale) for f in files]
+            run(["-background", "none"] + parts
+                + ["-append" if direction == "vertical" else "+append"] + PNG_OPTIONS + [f"PNG32:{target}"])
     return path
 
 

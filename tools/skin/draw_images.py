@@ -96,13 +96,18 @@ def thickness():
 
 
 def spotlight():
-    """The 202 x 202 spot: dark with a clear, soft-edged circle; the surround: the same dark, even."""
+    """The 202 x 202 spot: dark with a clear, soft-edged circle; the surround: the same dark, even.
+    At 1x, 1.5x and 2x, each drawn at its size."""
     dark = "rgba(0,0,0,0.63)"
-    run(["-size", "202x202", f"xc:{dark}", "(", "-size", "202x202", "xc:white", "-fill", "black",
-         "-draw", "circle 101,101 101,8", "-blur", "0x3", ")", "-alpha", "off", "-compose", "CopyOpacity",
-         "-composite", "-channel", "A", "-evaluate", "multiply", "0.63", "+channel"]
-        + PNG_OPTIONS + ["PNG32:" + _out("common/spotlight.png")])
-    run(["-size", "202x202", f"xc:{dark}"] + PNG_OPTIONS + ["PNG32:" + _out("common/spotlight_bk.png")])
+    for scale, suffix in ((1, ""), (1.5, "@1.5x"), (2, "@2x")):
+        side, centre = round(202 * scale), 101 * scale
+        size = f"{side}x{side}"
+        circle = f"circle {centre:g},{centre:g} {centre:g},{8 * scale:g}"
+        run(["-size", size, f"xc:{dark}", "(", "-size", size, "xc:white", "-fill", "black",
+             "-draw", circle, "-blur", f"0x{3 * scale:g}", ")", "-alpha", "off", "-compose", "CopyOpacity",
+             "-composite", "-channel", "A", "-evaluate", "multiply", "0.63", "+channel"]
+            + PNG_OPTIONS + ["PNG32:" + _out(f"common/spotlight{suffix}.png")])
+        run(["-size", size, f"xc:{dark}"] + PNG_OPTIONS + ["PNG32:" + _out(f"common/spotlight_bk{suffix}.png")])
 
 
 def draw_images():

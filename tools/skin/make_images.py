@@ -401,7 +401,7 @@ def icon_canvas(size):
 
 def program_icon():
     with tempfile.TemporaryDirectory() as tmp:
-        files = [icon_canvas(s).save(os.path.join(tmp, f"{s}.png")) for s in (16, 32, 48, 256)]
+        files = [icon_canvas(s).save(os.path.join(tmp, f"{s}.png"), larger=False) for s in (16, 32, 48, 256)]
         run(files + PNG_OPTIONS + [os.path.join(ROOT, "skin", "vistrel.ico")])
 
 

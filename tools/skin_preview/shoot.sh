@@ -5,7 +5,8 @@
 #   tools/skin_preview/shoot.sh [--build DIR] [--out DIR] [SHOT...]
 #
 # Without SHOT names every shot of the list below is taken. Build the preview
-# first (cmake --build <build dir> --target skin_preview).
+# first (cmake --build <build dir> --target skin_preview). VISTREL_DPI (LogPixels,
+# e.g. 144) shows them on a display of that scale.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -23,6 +24,8 @@ exe=$build/tools/skin_preview/skin_preview.exe
 [ -f "$exe" ] || { echo "shoot.sh: $exe is missing; build the target skin_preview" >&2; exit 1; }
 
 if [ -z "${VISTREL_TESTENV:-}" ]; then
+  # Room for the largest window at a display scale above 100 %.
+  if [ "${VISTREL_DPI:-96}" -gt 96 ]; then export VISTREL_SCREEN=${VISTREL_SCREEN:-2560x1600}; fi
   exec "$root/tools/testenv.sh" --host-root "$0" --build "$build" --out "$out" "$@"
 fi
 
@@ -71,12 +74,20 @@ hover_toolbar|toolbar.xml|500x90+20+20|--at 40,40 hover=360,63
 EOF
 }
 
+# A length of the list (96 DPI) at the display's DPI (VISTREL_DPI).
+scaled() { echo $(( ($1 * ${VISTREL_DPI:-96} + 48) / 96 )); }
+
 shoot() {
   local name=$1 layout=$2 crop=$3 hover= a; shift 3
   local pass=()
   for a in "$@"; do
     case $a in hover=*) hover=${a#hover=} ;; *) pass+=("$a") ;; esac
   done
+  # The windows stand at 40,40 and grow with the scale: so do the crop and the
+  # points hovered inside them.
+  local w=${crop%%x*} rest=${crop#*x}
+  crop="$(scaled "$w")x$(scaled "${rest%%+*}")+${rest#*+}"
+  if [ -n "$hover" ]; then hover="$(( 40 + $(scaled $(( ${hover%,*} - 40 ))) )),$(( 40 + $(scaled $(( ${hover#*,} - 40 ))) ))"; fi
   xdotool mousemove 1 1 >/dev/null 2>&1 || true
   /usr/lib/wine/wine64 "$exe" "$skin" "$layout" --timeout 6000 --backdrop "$backdrop" "${pass[@]}" >"$out/$name.log" 2>&1 &
   local pid=$!

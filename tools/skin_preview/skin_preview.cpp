@@ -5,7 +5,8 @@
 //
 //   --timeout MS         close after MS milliseconds (default 5000)
 //   --at X,Y             place the window's top-left corner there (default: centred)
-//   --size W,H           resize the window after it was built
+//   --size W,H           resize the window after it was built (layout units, at
+//                        the window's DPI like the layout)
 //   --page NAME=N        select page N of the tab layout NAME
 //   --attr NAME:ATTR=V   set an attribute of a control, e.g. --attr btn_pause:visible=true
 //   --rows NAME=N        add N sample rows to the list NAME (name, duration, size)
@@ -245,11 +246,12 @@ bool OpenMenu(const Options& o, CPaintManagerUI* host) {
             first = false;
         }
         if (CControlUI* element = box->GetParent())
-            element->SetFixedHeight(std::min(130, 26 * static_cast<int>(box->GetCount())));
+            element->SetFixedHeight(
+                element->GetDpiScale().Scale(std::min(130, 26 * static_cast<int>(box->GetCount()))));
     }
     menu->ResizeMenu();
-    if (o.size.cx > 0 || o.size.cy > 0)
-        menu->ResizeClient(o.size.cx > 0 ? o.size.cx : -1, o.size.cy > 0 ? o.size.cy : -1);
+    const SIZE size = menu->GetPaintManager()->GetDpiScale().Scale(o.size);
+    if (o.size.cx > 0 || o.size.cy > 0) menu->ResizeClient(o.size.cx > 0 ? size.cx : -1, o.size.cy > 0 ? size.cy : -1);
     return true;
 }
 
@@ -294,8 +296,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
             status = 1;
         } else {
             ApplyOptions(o, [wnd](LPCTSTR name) { return wnd->FindControl(name); });
+            const SIZE size = wnd->GetPaintManager()->GetDpiScale().Scale(o.size);
             if (o.size.cx > 0 || o.size.cy > 0)
-                wnd->ResizeClient(o.size.cx > 0 ? o.size.cx : -1, o.size.cy > 0 ? o.size.cy : -1);
+                wnd->ResizeClient(o.size.cx > 0 ? size.cx : -1, o.size.cy > 0 ? size.cy : -1);
             if (o.hasAt)
                 SetWindowPos(*wnd, nullptr, o.at.x, o.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             else

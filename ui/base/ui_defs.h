@@ -143,9 +143,14 @@ protected:
 struct TImageInfo {
     HBITMAP hBitmap = nullptr;
     LPBYTE pBits = nullptr;  // the DIB's pixels (BGRA), null for bitmaps added from outside
-    int nX = 0;              // width
-    int nY = 0;              // height
-    bool bAlpha = false;     // some pixel is not opaque
+    int nX = 0;              // width in pixels
+    int nY = 0;              // height in pixels
+    // Pixels per layout unit: the window's scale for the skin's images the paint
+    // manager hands out (GetImageEx); 1 for a bitmap a window added (its pixels
+    // are its units) and for a skin file decoded at 1x.
+    double fScale = 1.0;
+    bool bScaled = false;  // scaled from a set of the skin drawn for another scale
+    bool bAlpha = false;   // some pixel is not opaque
     CDuiString sResType;
     bool bOwnedByCache = false;  // the paint manager frees it; CRenderEngine::FreeImage leaves it alone
 };
@@ -161,14 +166,15 @@ struct TFontInfo {
     TEXTMETRICW tm = {};
 };
 
-// A parsed image string ("file='a.png' source='0,0,10,10' ...").
+// A parsed image string ("file='a.png' source='0,0,10,10' ..."). Its lengths are
+// layout units: dest in the control, source and corner in the image at 1x.
 struct TDrawInfo {
     CDuiString sDrawString;
     CDuiString sImageName;
     CDuiString sResType;
     RECT rcDest = {0, 0, 0, 0};    // relative to the control; used when bHasDest
     RECT rcSource = {0, 0, 0, 0};  // used when bHasSource
-    RECT rcCorner = {0, 0, 0, 0};
+    RECT rcCorner = {0, 0, 0, 0};  // the nine-part edges, in the image and in the control alike
     BYTE uFade = 255;
     bool bHole = false;
     bool bHasDest = false;

@@ -31,24 +31,26 @@ protected:
         RECT item = m_pOwner->GetPos();
         SIZE box = m_pOwner->GetDropBoxSize();
         int width = box.cx > 0 ? box.cx : item.right - item.left;
-        int height = 2;
         CPaintManagerUI* pm = m_pOwner->GetManager();
+        const CDpiScale& scale = pm->GetDpiScale();
+        double height = scale.Scale(2);  // the list's border
         for (int i = 0; i < m_pOwner->GetCount(); ++i) {
             CControlUI* row = m_pOwner->GetItemAt(i);
             if (!row->IsVisible()) continue;
-            SIZE sz = row->EstimateSize(SIZE{width, box.cy});
-            height += sz.cy > 0 ? sz.cy : pm->GetDefaultFontInfo()->tm.tmHeight + 8;
+            const UiSizeF sz = row->EstimateSize(UiSizeF{static_cast<double>(width), static_cast<double>(box.cy)});
+            height += sz.cy > 0 ? sz.cy : pm->GetDefaultFontInfo()->tm.tmHeight + scale.Scale(8);
         }
-        height = std::min<int>(height, box.cy > 0 ? box.cy : 150);
+        height = std::min<double>(RoundPixel(height), box.cy > 0 ? box.cy : scale.Scale(150));
         POINT topLeft = {item.left, item.bottom};
         ClientToScreen(pm->GetPaintWindow(), &topLeft);
         MONITORINFO mi = {sizeof(mi)};
         GetMonitorInfoW(MonitorFromPoint(topLeft, MONITOR_DEFAULTTONEAREST), &mi);
-        RECT rc = {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+        const long tall = static_cast<long>(height);
+        RECT rc = {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + tall};
         if (rc.bottom > mi.rcWork.bottom) {  // no room below: open upwards
             POINT top = {item.left, item.top};
             ClientToScreen(pm->GetPaintWindow(), &top);
-            rc = {top.x, top.y - height, top.x + width, top.y};
+            rc = {top.x, top.y - tall, top.x + width, top.y};
         }
         if (rc.right > mi.rcWork.right) OffsetRect(&rc, mi.rcWork.right - rc.right, 0);
         if (rc.left < mi.rcWork.left) OffsetRect(&rc, mi.rcWork.left - rc.left, 0);
@@ -61,11 +63,11 @@ protected:
                 m_pm.Init(m_hWnd);
                 m_pm.SetResourceParent(m_pOwner->GetManager());
                 m_pLayout = new CVerticalLayoutUI;
-                m_pLayout->SetManager(&m_pm, nullptr, false);
                 m_pLayout->SetBkColor(0xFFFFFFFF);
                 m_pLayout->SetBorderColor(0xFFC6C6C6);
-                m_pLayout->SetBorderSize(1);
+                m_pLayout->SetBorderSize(1);  // layout units: in no window yet
                 m_pLayout->SetInset({1, 1, 1, 1});
+                m_pLayout->SetManager(&m_pm, nullptr, false);
                 m_pLayout->EnableScrollBar(true, false);
                 m_pLayout->ApplyAttributeList(m_pOwner->GetDropBoxAttributeList());
                 m_pLayout->SetAutoDestroy(false);
@@ -315,23 +317,29 @@ void CComboUI::PaintStatusImage(HDC hDC) {
     if (!m_sNormalImage.IsEmpty() && DrawImage(hDC, m_sNormalImage)) return;
     // No images: a plain box with a small arrow.
     if (m_dwBackColor == 0) CRenderEngine::DrawColor(hDC, m_rcItem, 0xFFFFFFFF);
-    if (m_nBorderSize == 0) {
+    const CDpiScale& scale = GetDpiScale();
+    if (m_borderSize == 0) {
         DWORD border = (m_uButtonState & UISTATE_HOT) || m_pWindow ? 0xFF4EA4FD : 0xFFC6C6C6;
-        CRenderEngine::DrawRect(hDC, m_rcItem, 1, border);
+        CRenderEngine::DrawRect(hDC, m_rcItem, scale.Scale(1), border);
     }
-    int cx = m_rcItem.right - 11, cy = (m_rcItem.top + m_rcItem.bottom) / 2 - 1;
+    // A small triangle pointing down, one row of it per layout unit.
+    const int unit = std::max(1, scale.Scale(1));
+    int cx = m_rcItem.right - scale.Scale(11), cy = (m_rcItem.top + m_rcItem.bottom) / 2 - unit;
     DWORD arrow = IsEnabled() ? 0xFF666666 : 0xFFB0B0B0;
-    for (int i = 0; i < 4; ++i) CRenderEngine::DrawColor(hDC, {cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, arrow);
+    for (int i = 0; i < 4; ++i)
+        CRenderEngine::DrawColor(hDC, {cx - (3 - i) * unit, cy + i * unit, cx + (4 - i) * unit, cy + (i + 1) * unit},
+                                 arrow);
 }
 
 void CComboUI::PaintText(HDC hDC) {
     CControlUI* row = GetItemAt(m_iCurSel);
     if (!row || !m_pManager) return;
     RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT padding = GetTextPadding();
+    rc.left += padding.left;
+    rc.right -= padding.right;
+    rc.top += padding.top;
+    rc.bottom -= padding.bottom;
     DWORD color = !IsEnabled() ? (m_dwDisabledTextColor ? m_dwDisabledTextColor : m_pManager->GetDefaultDisabledColor())
                   : m_dwTextColor          ? m_dwTextColor
                   : m_ListInfo.dwTextColor ? m_ListInfo.dwTextColor
@@ -344,9 +352,10 @@ void CComboUI::PaintText(HDC hDC) {
 void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
     if (SetListInfoAttribute(m_ListInfo, pstrName, pstrValue)) return;
-    if (name == L"textpadding")
-        SetTextPadding(ParseRect(pstrValue));
-    else if (name == L"normalimage")
+    if (name == L"textpadding") {
+        m_textPadding = ToRectF(ParseRect(pstrValue));
+        Invalidate();
+    } else if (name == L"normalimage")
         m_sNormalImage = pstrValue;
     else if (name == L"hotimage")
         m_sHotImage = pstrValue;
@@ -356,9 +365,10 @@ void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         m_sFocusedImage = pstrValue;
     else if (name == L"disabledimage")
         m_sDisabledImage = pstrValue;
-    else if (name == L"dropboxsize")
-        m_szDropBox = ParseSize(pstrValue);
-    else if (name == L"dropbox")
+    else if (name == L"dropboxsize") {
+        SIZE box = ParseSize(pstrValue);
+        m_dropBox = {static_cast<double>(box.cx), static_cast<double>(box.cy)};
+    } else if (name == L"dropbox")
         m_sDropBoxAttributes = pstrValue;
     else if (name == L"font")
         m_iFont = ParseInt(pstrValue);

@@ -41,14 +41,14 @@ public:
     void ItemButtonDown(IListItemUI* pItem, const TEventUI& event) override;
     void ItemContextMenu(IListItemUI*, const TEventUI&) override {}
 
-    // The drop-down's size; cx 0 means the combo's width.
-    SIZE GetDropBoxSize() const { return m_szDropBox; }
-    void SetDropBoxSize(SIZE szDropBox) { m_szDropBox = szDropBox; }
+    // The drop-down's size in the window's pixels; cx 0 means the combo's width.
+    SIZE GetDropBoxSize() const { return PixelSize(m_dropBox); }
+    void SetDropBoxSize(SIZE szDropBox) { m_dropBox = UnitSize(szDropBox); }
     // Attributes for the drop-down's list layout (bkcolor, bordercolor, inset, ...).
     LPCTSTR GetDropBoxAttributeList() const { return m_sDropBoxAttributes; }
-    RECT GetTextPadding() const { return m_rcTextPadding; }
+    RECT GetTextPadding() const { return PixelRect(m_textPadding); }
     void SetTextPadding(RECT rc) {
-        m_rcTextPadding = rc;
+        m_textPadding = UnitRect(rc);
         Invalidate();
     }
 
@@ -67,9 +67,9 @@ private:
     CComboWnd* m_pWindow = nullptr;
     int m_iCurSel = -1;
     TListInfoUI m_ListInfo;
-    SIZE m_szDropBox = {0, 150};
+    UiSizeF m_dropBox = {0, 150};  // layout units
     CDuiString m_sDropBoxAttributes;
-    RECT m_rcTextPadding = {4, 1, 20, 1};
+    UiRectF m_textPadding = {4, 1, 20, 1};  // layout units
     UINT m_uButtonState = 0;
     int m_iFont = -1;
     DWORD m_dwTextColor = 0;

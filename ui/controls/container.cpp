@@ -1,6 +1,7 @@
 #include "ui/controls/container.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/controls/scrollbar.h"
 #include "ui/core/paint_manager.h"
@@ -107,12 +108,12 @@ CControlUI* CContainerUI::FindSubControl(LPCTSTR pstrSubControlName) {
 }
 
 void CContainerUI::SetInset(RECT rcInset) {
-    m_rcInset = rcInset;
+    m_inset = UnitRect(rcInset);
     NeedUpdate();
 }
 
 void CContainerUI::SetChildPadding(int iPadding) {
-    m_iChildPadding = iPadding;
+    m_childPadding = Units(iPadding);
     NeedUpdate();
 }
 
@@ -182,7 +183,7 @@ void CContainerUI::DoEvent(TEventUI& event) {
             if (GetScrollPos().cy != before.cy || !m_pParent) return;
         } else if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) {
             SIZE pos = GetScrollPos();
-            pos.cx += down ? m_nScrollStepSize : -m_nScrollStepSize;
+            pos.cx += down ? GetScrollStepSize() : -GetScrollStepSize();
             SetScrollPos(pos);
             return;
         }
@@ -190,15 +191,17 @@ void CContainerUI::DoEvent(TEventUI& event) {
     CControlUI::DoEvent(event);
 }
 
-RECT CContainerUI::GetInnerRect() const {
-    RECT rc = m_rcItem;
-    rc.left += m_rcInset.left;
-    rc.top += m_rcInset.top;
-    rc.right -= m_rcInset.right;
-    rc.bottom -= m_rcInset.bottom;
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) rc.right -= m_pVerticalScrollBar->GetThickness();
+UiRectF CContainerUI::GetInnerRectExact() const {
+    UiRectF rc = GetPosExact();
+    const UiRectF inset = GetInsetExact();
+    rc.left += inset.left;
+    rc.top += inset.top;
+    rc.right -= inset.right;
+    rc.bottom -= inset.bottom;
+    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
+        rc.right -= m_pVerticalScrollBar->GetThicknessExact();
     if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-        rc.bottom -= m_pHorizontalScrollBar->GetThickness();
+        rc.bottom -= m_pHorizontalScrollBar->GetThicknessExact();
     if (rc.right < rc.left) rc.right = rc.left;
     if (rc.bottom < rc.top) rc.bottom = rc.top;
     return rc;
@@ -207,16 +210,15 @@ RECT CContainerUI::GetInnerRect() const {
 void CContainerUI::SetFloatPos(int iIndex) {
     CControlUI* control = ChildAt(iIndex);
     if (!control || !control->IsFloat()) return;
-    SIZE xy = control->GetFixedXY();
-    SIZE sz = {control->GetFixedWidth(), control->GetFixedHeight()};
-    RECT rc = {m_rcItem.left + xy.cx, m_rcItem.top + xy.cy, m_rcItem.left + xy.cx + sz.cx,
-               m_rcItem.top + xy.cy + sz.cy};
-    control->SetPos(rc, false);
+    const UiRectF me = GetPosExact();
+    const UiSizeF xy = control->GetFixedXYExact();
+    const UiSizeF sz = control->GetFixedSizeExact();
+    control->PlaceExact(UiRectF{me.left + xy.cx, me.top + xy.cy, me.left + xy.cx + sz.cx, me.top + xy.cy + sz.cy});
 }
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT inner = GetInnerRect();
+    const UiRectF inner = GetInnerRectExact();
     SIZE scroll = GetScrollPos();
     for (int i = 0; i < ChildCount(); ++i) {
         CControlUI* control = m_items[i];
@@ -225,9 +227,8 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
             SetFloatPos(i);
             continue;
         }
-        RECT child = inner;
-        OffsetRect(&child, -scroll.cx, -scroll.cy);
-        control->SetPos(child, false);
+        control->PlaceExact(
+            UiRectF{inner.left - scroll.cx, inner.top - scroll.cy, inner.right - scroll.cx, inner.bottom - scroll.cy});
     }
     Invalidate();
 }
@@ -295,26 +296,28 @@ void CContainerUI::ScrollChildren(SIZE delta) {
 
 void CContainerUI::LineUp() {
     SIZE p = GetScrollPos();
-    p.cy -= m_nScrollStepSize;
+    p.cy -= GetScrollStepSize();
     SetScrollPos(p);
 }
 void CContainerUI::LineDown() {
     SIZE p = GetScrollPos();
-    p.cy += m_nScrollStepSize;
+    p.cy += GetScrollStepSize();
     SetScrollPos(p);
 }
 
 void CContainerUI::PageUp() {
     SIZE p = GetScrollPos();
     RECT inner = GetInnerRect();
-    p.cy -= std::max(m_nScrollStepSize, static_cast<int>(inner.bottom - inner.top) - m_nScrollStepSize);
+    const int step = GetScrollStepSize();
+    p.cy -= std::max(step, static_cast<int>(inner.bottom - inner.top) - step);
     SetScrollPos(p);
 }
 
 void CContainerUI::PageDown() {
     SIZE p = GetScrollPos();
     RECT inner = GetInnerRect();
-    p.cy += std::max(m_nScrollStepSize, static_cast<int>(inner.bottom - inner.top) - m_nScrollStepSize);
+    const int step = GetScrollStepSize();
+    p.cy += std::max(step, static_cast<int>(inner.bottom - inner.top) - step);
     SetScrollPos(p);
 }
 
@@ -351,43 +354,56 @@ void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
     NeedUpdate();
 }
 
-bool CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
+namespace {
+
+// A range in whole pixels that reaches the content's last row.
+int ScrollRange(double required, double view) {
+    return std::max(0, static_cast<int>(std::ceil(required - view - 1e-6)));
+}
+
+}  // namespace
+
+bool CContainerUI::ProcessScrollBar(const UiRectF& rc, double cxRequired, double cyRequired) {
     bool changed = false;
+    const UiRectF me = GetPosExact();
+    const UiRectF inset = GetInsetExact();
     if (m_pVerticalScrollBar) {
-        int view = rc.bottom - rc.top;
-        bool need = cyRequired > view;
+        const double view = rc.bottom - rc.top;
+        const bool need = ScrollRange(cyRequired, view) > 0;
         if (need != m_pVerticalScrollBar->IsVisible()) {
             m_pVerticalScrollBar->SetVisible(need);
             changed = true;
         }
-        m_pVerticalScrollBar->SetScrollRange(need ? cyRequired - view : 0);
-        RECT bar = {m_rcItem.right - m_rcInset.right - m_pVerticalScrollBar->GetThickness(),
-                    m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right, m_rcItem.bottom - m_rcInset.bottom};
-        m_pVerticalScrollBar->SetPos(bar, false);
+        m_pVerticalScrollBar->SetScrollRange(need ? ScrollRange(cyRequired, view) : 0);
+        const double right = me.right - inset.right;
+        m_pVerticalScrollBar->PlaceExact(UiRectF{right - m_pVerticalScrollBar->GetThicknessExact(), me.top + inset.top,
+                                                 right, me.bottom - inset.bottom});
     }
     if (m_pHorizontalScrollBar) {
-        int view = rc.right - rc.left;
-        bool need = cxRequired > view;
+        const double view = rc.right - rc.left;
+        const bool need = ScrollRange(cxRequired, view) > 0;
         if (need != m_pHorizontalScrollBar->IsVisible()) {
             m_pHorizontalScrollBar->SetVisible(need);
             changed = true;
         }
-        m_pHorizontalScrollBar->SetScrollRange(need ? cxRequired - view : 0);
-        RECT bar = {m_rcItem.left + m_rcInset.left,
-                    m_rcItem.bottom - m_rcInset.bottom - m_pHorizontalScrollBar->GetThickness(),
-                    m_rcItem.right - m_rcInset.right, m_rcItem.bottom - m_rcInset.bottom};
-        m_pHorizontalScrollBar->SetPos(bar, false);
+        m_pHorizontalScrollBar->SetScrollRange(need ? ScrollRange(cxRequired, view) : 0);
+        const double bottom = me.bottom - inset.bottom;
+        m_pHorizontalScrollBar->PlaceExact(UiRectF{me.left + inset.left,
+                                                   bottom - m_pHorizontalScrollBar->GetThicknessExact(),
+                                                   me.right - inset.right, bottom});
     }
     return changed;
 }
 
 void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
-    if (name == L"inset")
-        SetInset(ParseRect(pstrValue));
-    else if (name == L"childpadding")
-        SetChildPadding(ParseInt(pstrValue));
-    else if (name == L"mousechild")
+    if (name == L"inset") {
+        m_inset = ToRectF(ParseRect(pstrValue));
+        NeedUpdate();
+    } else if (name == L"childpadding") {
+        m_childPadding = ParseInt(pstrValue);
+        NeedUpdate();
+    } else if (name == L"mousechild")
         SetMouseChildEnabled(ParseBool(pstrValue));
     else if (name == L"vscrollbar")
         EnableScrollBar(ParseBool(pstrValue), m_pHorizontalScrollBar != nullptr);

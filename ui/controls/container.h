@@ -39,11 +39,14 @@ public:
     // The first descendant of that name (hidden ones too), or null.
     CControlUI* FindSubControl(LPCTSTR pstrSubControlName);
 
-    // Layout space.
-    virtual RECT GetInset() const { return m_rcInset; }
+    // Layout space, in the window's pixels (see CControlUI).
+    virtual RECT GetInset() const { return PixelRect(m_inset); }
     virtual void SetInset(RECT rcInset);
-    virtual int GetChildPadding() const { return m_iChildPadding; }
+    virtual int GetChildPadding() const { return Pixels(m_childPadding); }
     virtual void SetChildPadding(int iPadding);
+    // The same for layouts, in exact pixels.
+    UiRectF GetInsetExact() const { return ExactRect(m_inset); }
+    double GetChildPaddingExact() const { return Exact(m_childPadding); }
     virtual bool IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
     virtual void SetMouseChildEnabled(bool bEnable = true);
 
@@ -61,9 +64,9 @@ public:
     virtual void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false);
     virtual CScrollBarUI* GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
     virtual CScrollBarUI* GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
-    int GetScrollStepSize() const { return m_nScrollStepSize; }
+    int GetScrollStepSize() const { return Pixels(m_scrollStep); }
     void SetScrollStepSize(int nSize) {
-        if (nSize > 0) m_nScrollStepSize = nSize;
+        if (nSize > 0) m_scrollStep = Units(nSize);
     }
 
     void SetVisible(bool bVisible = true) override;
@@ -80,20 +83,22 @@ public:
 
 protected:
     // The rectangle children are laid out in: the item less inset and scroll bars.
-    RECT GetInnerRect() const;
+    RECT GetInnerRect() const { return RoundRect(GetInnerRectExact()); }
+    UiRectF GetInnerRectExact() const;
     // Places a float child at its fixed offset from this container's top-left.
     void SetFloatPos(int iIndex);
-    // Shows or hides the scroll bars for content of cxRequired x cyRequired and
-    // updates their ranges. True when a bar's visibility changed (lay out again).
-    bool ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
+    // Shows or hides the scroll bars for content of cxRequired x cyRequired
+    // (exact pixels) inside rc and updates their ranges. True when a bar's
+    // visibility changed (lay out again).
+    bool ProcessScrollBar(const UiRectF& rc, double cxRequired, double cyRequired);
     void ScrollChildren(SIZE delta);
 
     std::vector<CControlUI*> m_items;
-    RECT m_rcInset = {0, 0, 0, 0};
-    int m_iChildPadding = 0;
+    UiRectF m_inset;            // layout units
+    double m_childPadding = 0;  // layout units
     bool m_bAutoDestroy = true;
     bool m_bMouseChildEnabled = true;
-    int m_nScrollStepSize = 40;
+    double m_scrollStep = 40;  // layout units
     CScrollBarUI* m_pVerticalScrollBar = nullptr;
     CScrollBarUI* m_pHorizontalScrollBar = nullptr;
 };

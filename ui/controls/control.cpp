@@ -74,17 +74,29 @@ void CControlUI::SetFocusBorderColor(DWORD dwColor) {
 }
 
 void CControlUI::SetBorderSize(int nSize) {
-    m_nBorderSize = nSize;
+    m_borderSize = Units(nSize);
     Invalidate();
 }
 
 void CControlUI::SetBorderRound(SIZE cxyRound) {
-    m_cxyBorderRound = cxyRound;
+    m_borderRound = UnitSize(cxyRound);
     Invalidate();
 }
 
 bool CControlUI::DrawImage(HDC hDC, LPCTSTR pStrImage, LPCTSTR pStrModify) {
     return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcPaint, pStrImage, pStrModify);
+}
+
+bool CControlUI::DrawImageAt(HDC hDC, LPCTSTR pStrImage, const RECT& rcDest) {
+    if (!pStrImage || !*pStrImage) return false;
+    TDrawInfo info = CRenderEngine::ParseDrawInfo(pStrImage);
+    info.bHasDest = false;
+    return CRenderEngine::DrawImage(hDC, m_pManager, rcDest, m_rcPaint, info);
+}
+
+const CDpiScale& CControlUI::GetDpiScale() const {
+    static const CDpiScale kLayoutScale;
+    return m_pManager ? m_pManager->GetDpiScale() : kLayoutScale;
 }
 
 void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -103,63 +115,65 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
     m_pManager->Invalidate(both);
 }
 
-void CControlUI::SetPadding(RECT rcPadding) {
-    m_rcPadding = rcPadding;
+void CControlUI::PlaceExact(const UiRectF& rc, bool bNeedInvalidate) {
+    m_rcExact = rc;
+    SetPos(RoundRect(rc), bNeedInvalidate);
+}
+
+UiRectF CControlUI::GetPosExact() const {
+    const RECT rounded = RoundRect(m_rcExact);
+    return EqualRect(&m_rcItem, &rounded) ? m_rcExact : ToRectF(m_rcItem);
+}
+
+// A float control lays itself out again; any other one asks its parent.
+void CControlUI::GeometryChanged() {
+    if (!m_bFloat)
+        NeedParentUpdate();
+    else
+        NeedUpdate();
+}
+
+void CControlUI::SetPadding(RECT rcPadding) { SetPaddingUnits(UnitRect(rcPadding)); }
+void CControlUI::SetPaddingUnits(const UiRectF& units) {
+    m_padding = units;
     NeedParentUpdate();
 }
 
-void CControlUI::SetFixedXY(SIZE szXY) {
-    m_cXY = szXY;
-    if (!m_bFloat)
-        NeedParentUpdate();
-    else
-        NeedUpdate();
+void CControlUI::SetFixedXY(SIZE szXY) { SetFixedXYUnits(UnitSize(szXY)); }
+void CControlUI::SetFixedXYUnits(const UiSizeF& units) {
+    m_fixedXY = units;
+    GeometryChanged();
 }
 
 void CControlUI::SetFixedWidth(int cx) {
-    if (cx < 0) return;
-    m_cxyFixed.cx = cx;
-    if (!m_bFloat)
-        NeedParentUpdate();
-    else
-        NeedUpdate();
+    if (cx >= 0) SetFixedSizeUnits(UiSizeF{Units(cx), m_fixedSize.cy});
 }
-
 void CControlUI::SetFixedHeight(int cy) {
-    if (cy < 0) return;
-    m_cxyFixed.cy = cy;
-    if (!m_bFloat)
-        NeedParentUpdate();
-    else
-        NeedUpdate();
+    if (cy >= 0) SetFixedSizeUnits(UiSizeF{m_fixedSize.cx, Units(cy)});
+}
+void CControlUI::SetFixedSizeUnits(const UiSizeF& units) {
+    m_fixedSize = units;
+    GeometryChanged();
 }
 
 void CControlUI::SetMinWidth(int cx) {
-    if (cx >= 0) {
-        m_cxyMin.cx = cx;
-        NeedParentUpdate();
-    }
+    if (cx >= 0) SetLimitUnits(m_minSize.cx, Units(cx));
 }
 void CControlUI::SetMaxWidth(int cx) {
-    if (cx >= 0) {
-        m_cxyMax.cx = cx;
-        NeedParentUpdate();
-    }
+    if (cx >= 0) SetLimitUnits(m_maxSize.cx, Units(cx));
 }
 void CControlUI::SetMinHeight(int cy) {
-    if (cy >= 0) {
-        m_cxyMin.cy = cy;
-        NeedParentUpdate();
-    }
+    if (cy >= 0) SetLimitUnits(m_minSize.cy, Units(cy));
 }
 void CControlUI::SetMaxHeight(int cy) {
-    if (cy >= 0) {
-        m_cxyMax.cy = cy;
-        NeedParentUpdate();
-    }
+    if (cy >= 0) SetLimitUnits(m_maxSize.cy, Units(cy));
+}
+void CControlUI::SetLimitUnits(double& limit, double units) {
+    limit = units;
+    NeedParentUpdate();
 }
 
-SIZE CControlUI::EstimateSize(SIZE) { return m_cxyFixed; }
+UiSizeF CControlUI::EstimateSize(UiSizeF) { return ExactSize(m_fixedSize); }
 
 void CControlUI::SetFloat(bool bFloat) {
     if (m_bFloat == bFloat) return;
@@ -271,37 +285,41 @@ bool CControlUI::ForwardMouseWhenDisabled(TEventUI& event) {
 
 void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
+    // Lengths of the layout are in layout units, kept as they are.
     if (name == L"pos") {
         RECT rc = ParseRect(pstrValue);
-        m_cXY = {rc.left, rc.top};
-        m_cxyFixed = {rc.right - rc.left, rc.bottom - rc.top};
+        m_fixedXY = {static_cast<double>(rc.left), static_cast<double>(rc.top)};
+        m_fixedSize = {static_cast<double>(rc.right - rc.left), static_cast<double>(rc.bottom - rc.top)};
         NeedParentUpdate();
     } else if (name == L"padding")
-        SetPadding(ParseRect(pstrValue));
+        SetPaddingUnits(ToRectF(ParseRect(pstrValue)));
     else if (name == L"bkcolor" || name == L"bkcolor1")
         SetBkColor(ParseColor(pstrValue));
     else if (name == L"bordercolor")
         SetBorderColor(ParseColor(pstrValue));
     else if (name == L"focusbordercolor")
         SetFocusBorderColor(ParseColor(pstrValue));
-    else if (name == L"bordersize")
-        SetBorderSize(ParseInt(pstrValue));
-    else if (name == L"borderround")
-        SetBorderRound(ParseSize(pstrValue));
-    else if (name == L"bkimage")
+    else if (name == L"bordersize") {
+        m_borderSize = ParseInt(pstrValue);
+        Invalidate();
+    } else if (name == L"borderround") {
+        SIZE round = ParseSize(pstrValue);
+        m_borderRound = {static_cast<double>(round.cx), static_cast<double>(round.cy)};
+        Invalidate();
+    } else if (name == L"bkimage")
         SetBkImage(pstrValue);
-    else if (name == L"width")
-        SetFixedWidth(ParseInt(pstrValue));
-    else if (name == L"height")
-        SetFixedHeight(ParseInt(pstrValue));
-    else if (name == L"minwidth")
-        SetMinWidth(ParseInt(pstrValue));
-    else if (name == L"minheight")
-        SetMinHeight(ParseInt(pstrValue));
-    else if (name == L"maxwidth")
-        SetMaxWidth(ParseInt(pstrValue));
-    else if (name == L"maxheight")
-        SetMaxHeight(ParseInt(pstrValue));
+    else if (name == L"width" && ParseInt(pstrValue) >= 0)
+        SetFixedSizeUnits(UiSizeF{static_cast<double>(ParseInt(pstrValue)), m_fixedSize.cy});
+    else if (name == L"height" && ParseInt(pstrValue) >= 0)
+        SetFixedSizeUnits(UiSizeF{m_fixedSize.cx, static_cast<double>(ParseInt(pstrValue))});
+    else if (name == L"minwidth" && ParseInt(pstrValue) >= 0)
+        SetLimitUnits(m_minSize.cx, ParseInt(pstrValue));
+    else if (name == L"minheight" && ParseInt(pstrValue) >= 0)
+        SetLimitUnits(m_minSize.cy, ParseInt(pstrValue));
+    else if (name == L"maxwidth" && ParseInt(pstrValue) >= 0)
+        SetLimitUnits(m_maxSize.cx, ParseInt(pstrValue));
+    else if (name == L"maxheight" && ParseInt(pstrValue) >= 0)
+        SetLimitUnits(m_maxSize.cy, ParseInt(pstrValue));
     else if (name == L"name")
         SetName(pstrValue);
     else if (name == L"text")
@@ -357,11 +375,13 @@ void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC hDC) {
     DWORD color = (m_bFocused && m_dwFocusBorderColor) ? m_dwFocusBorderColor : m_dwBorderColor;
-    if (m_nBorderSize <= 0 || color == 0) return;
-    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
-        CRenderEngine::DrawRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy, m_nBorderSize, color);
+    const int size = GetBorderSize();
+    if (size <= 0 || color == 0) return;
+    const SIZE round = GetBorderRound();
+    if (round.cx > 0 || round.cy > 0)
+        CRenderEngine::DrawRoundRect(hDC, m_rcItem, round.cx, round.cy, size, color);
     else
-        CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, color);
+        CRenderEngine::DrawRect(hDC, m_rcItem, size, color);
 }
 
 void CControlUI::SetBmpMidPos(POINT pt) {
@@ -372,15 +392,21 @@ void CControlUI::SetBmpMidPos(POINT pt) {
 
 void CControlUI::PaintBkImageCross(HDC hDC) {
     TDrawInfo info = CRenderEngine::ParseDrawInfo(m_sBkImage);
-    const TImageInfo* image = m_pManager ? m_pManager->GetImageEx(info.sImageName, info.sResType) : nullptr;
+    RECT source = {};
+    const TImageInfo* image = nullptr;
+    if (m_pManager && info.bHasSource)
+        image = m_pManager->GetImagePart(info.sImageName, info.sResType, info.rcSource, &source);
+    else if (m_pManager)
+        image = m_pManager->GetImageEx(info.sImageName, info.sResType);
+    if (image && !info.bHasSource) source = {0, 0, image->nX, image->nY};
     int x = m_rcItem.left + m_ptMidPos.x, y = m_rcItem.top + m_ptMidPos.y;
     if (!image) {
         DWORD color = m_dwBorderColor ? m_dwBorderColor : 0xFF000000;
-        CRenderEngine::DrawColor(hDC, {m_rcItem.left, y, m_rcItem.right, y + 1}, color);
-        CRenderEngine::DrawColor(hDC, {x, m_rcItem.top, x + 1, m_rcItem.bottom}, color);
+        const int line = GetDpiScale().Scale(1);
+        CRenderEngine::DrawColor(hDC, {m_rcItem.left, y, m_rcItem.right, y + line}, color);
+        CRenderEngine::DrawColor(hDC, {x, m_rcItem.top, x + line, m_rcItem.bottom}, color);
         return;
     }
-    RECT source = info.bHasSource ? info.rcSource : RECT{0, 0, image->nX, image->nY};
     int w = source.right - source.left, h = source.bottom - source.top;
     RECT none = {0, 0, 0, 0};
     RECT across = {m_rcItem.left, y - h / 2, m_rcItem.right, y - h / 2 + h};

@@ -9,7 +9,10 @@
 //
 // Layout: a control placed by its parent takes its fixed size (width/height)
 // when set, else the space the parent gives it; a float control sits at pos
-// (relative to its parent's top-left) with the size pos gives.
+// (relative to its parent's top-left) with the size pos gives. The layout's
+// lengths are layout units (pixels at 96 DPI), drawn at the window's DPI: the
+// layout works with the exact scaled lengths and rounds each control's edges,
+// so every rectangle is its 96-DPI one scaled, within a pixel.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +20,7 @@
 #include "ui/base/delegate.h"
 #include "ui/base/ui_defs.h"
 #include "ui/base/ui_parse.h"
+#include "ui/core/dpi_scale.h"
 
 namespace DuiLib {
 
@@ -56,39 +60,64 @@ public:
     void SetBorderColor(DWORD dwColor);
     DWORD GetFocusBorderColor() const { return m_dwFocusBorderColor; }
     void SetFocusBorderColor(DWORD dwColor);
-    int GetBorderSize() const { return m_nBorderSize; }
+    // Pixels of the window, like the geometry below.
+    int GetBorderSize() const { return Pixels(m_borderSize); }
     void SetBorderSize(int nSize);
-    SIZE GetBorderRound() const { return m_cxyBorderRound; }
+    SIZE GetBorderRound() const { return PixelSize(m_borderRound); }
     void SetBorderRound(SIZE cxyRound);
     // Draws an image string relative to this control (see CRenderEngine::DrawImageString).
     bool DrawImage(HDC hDC, LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr);
+    // The same into a rectangle of the window's client pixels worked out by code
+    // (the string's own dest is left aside).
+    bool DrawImageAt(HDC hDC, LPCTSTR pStrImage, const RECT& rcDest);
 
     // Position. GetPos is the rectangle in the window's client pixels.
     virtual const RECT& GetPos() const { return m_rcItem; }
     virtual void SetPos(RECT rc, bool bNeedInvalidate = true);
+    // Places the control at an exact rectangle (a layout's, with the fractions of
+    // its scaled lengths): GetPos becomes it rounded, and a container lays its
+    // children out from the exact one, so that fractions do not add up.
+    void PlaceExact(const UiRectF& rc, bool bNeedInvalidate = false);
+    // The exact rectangle GetPos was rounded from (GetPos itself when the
+    // control was placed in whole pixels).
+    UiRectF GetPosExact() const;
     virtual int GetWidth() const { return m_rcItem.right - m_rcItem.left; }
     virtual int GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
     virtual int GetX() const { return m_rcItem.left; }
     virtual int GetY() const { return m_rcItem.top; }
-    virtual RECT GetPadding() const { return m_rcPadding; }
+
+    // Sizes, offsets and paddings are given and handed out in the pixels of the
+    // window the control is in and kept in layout units (pixels at 96 DPI), so
+    // they follow the window to another DPI. A control in no window yet is at 96
+    // DPI: what code gives it before it joins a window is in layout units, like
+    // the layout's attributes.
+    const CDpiScale& GetDpiScale() const;
+    virtual RECT GetPadding() const { return PixelRect(m_padding); }
     virtual void SetPadding(RECT rcPadding);
     // For float controls: the offset from the parent's top-left.
-    virtual SIZE GetFixedXY() const { return m_cXY; }
+    virtual SIZE GetFixedXY() const { return PixelSize(m_fixedXY); }
     virtual void SetFixedXY(SIZE szXY);
-    virtual int GetFixedWidth() const { return m_cxyFixed.cx; }
+    virtual int GetFixedWidth() const { return Pixels(m_fixedSize.cx); }
     virtual void SetFixedWidth(int cx);
-    virtual int GetFixedHeight() const { return m_cxyFixed.cy; }
+    virtual int GetFixedHeight() const { return Pixels(m_fixedSize.cy); }
     virtual void SetFixedHeight(int cy);
-    virtual int GetMinWidth() const { return m_cxyMin.cx; }
+    virtual int GetMinWidth() const { return Pixels(m_minSize.cx); }
     virtual void SetMinWidth(int cx);
-    virtual int GetMaxWidth() const { return m_cxyMax.cx; }
+    virtual int GetMaxWidth() const { return Pixels(m_maxSize.cx); }
     virtual void SetMaxWidth(int cx);
-    virtual int GetMinHeight() const { return m_cxyMin.cy; }
+    virtual int GetMinHeight() const { return Pixels(m_minSize.cy); }
     virtual void SetMinHeight(int cy);
-    virtual int GetMaxHeight() const { return m_cxyMax.cy; }
+    virtual int GetMaxHeight() const { return Pixels(m_maxSize.cy); }
     virtual void SetMaxHeight(int cy);
-    // The size the control wants inside szAvailable; 0 in a direction means "as much as given".
-    virtual SIZE EstimateSize(SIZE szAvailable);
+    // The same for layouts, in exact pixels.
+    UiRectF GetPaddingExact() const { return ExactRect(m_padding); }
+    UiSizeF GetFixedXYExact() const { return ExactSize(m_fixedXY); }
+    UiSizeF GetFixedSizeExact() const { return ExactSize(m_fixedSize); }
+    UiSizeF GetMinSizeExact() const { return ExactSize(m_minSize); }
+    UiSizeF GetMaxSizeExact() const { return ExactSize(m_maxSize); }
+    // The size the control wants inside szAvailable, in exact pixels; 0 in a
+    // direction means "as much as given".
+    virtual UiSizeF EstimateSize(UiSizeF szAvailable);
     virtual bool IsFloat() const { return m_bFloat; }
     virtual void SetFloat(bool bFloat = true);
 
@@ -163,6 +192,29 @@ public:
     CEventSource OnNotify;   // param: TNotifyUI*
 
 protected:
+    // Layout units to the window's pixels: exact, or rounded edge by edge.
+    double Exact(double units) const { return GetDpiScale().Exact(units); }
+    double Units(double pixels) const { return GetDpiScale().Units(pixels); }
+    int Pixels(double units) const { return static_cast<int>(RoundPixel(Exact(units))); }
+    SIZE PixelSize(const UiSizeF& units) const { return SIZE{Pixels(units.cx), Pixels(units.cy)}; }
+    RECT PixelRect(const UiRectF& units) const {
+        return RECT{Pixels(units.left), Pixels(units.top), Pixels(units.right), Pixels(units.bottom)};
+    }
+    UiSizeF ExactSize(const UiSizeF& units) const { return UiSizeF{Exact(units.cx), Exact(units.cy)}; }
+    UiRectF ExactRect(const UiRectF& units) const {
+        return UiRectF{Exact(units.left), Exact(units.top), Exact(units.right), Exact(units.bottom)};
+    }
+    UiSizeF UnitSize(SIZE pixels) const { return UiSizeF{Units(pixels.cx), Units(pixels.cy)}; }
+    UiRectF UnitRect(const RECT& pixels) const {
+        return UiRectF{Units(pixels.left), Units(pixels.top), Units(pixels.right), Units(pixels.bottom)};
+    }
+    // The geometry in layout units, as the layout's attributes give it.
+    void SetPaddingUnits(const UiRectF& units);
+    void SetFixedXYUnits(const UiSizeF& units);
+    void SetFixedSizeUnits(const UiSizeF& units);
+    void SetLimitUnits(double& limit, double units);
+    void GeometryChanged();
+
     // With mouse="false" a control hands its mouse events to its parent; true
     // when it did (the caller then ignores the event).
     bool ForwardMouseWhenDisabled(TEventUI& event);
@@ -189,17 +241,19 @@ protected:
     bool m_bInited = false;
     POINT m_ptMidPos = {0, 0};
     RECT m_rcItem = {0, 0, 0, 0};
-    RECT m_rcPadding = {0, 0, 0, 0};
+    UiRectF m_rcExact;  // what m_rcItem was rounded from, when placed by PlaceExact
     RECT m_rcPaint = {0, 0, 0, 0};
-    SIZE m_cXY = {0, 0};
-    SIZE m_cxyFixed = {0, 0};
-    SIZE m_cxyMin = {0, 0};
-    SIZE m_cxyMax = {9999, 9999};
+    // Layout units.
+    UiRectF m_padding;
+    UiSizeF m_fixedXY;
+    UiSizeF m_fixedSize;
+    UiSizeF m_minSize;
+    UiSizeF m_maxSize = {9999, 9999};
+    double m_borderSize = 0;
+    UiSizeF m_borderRound;
     DWORD m_dwBackColor = 0;
     DWORD m_dwBorderColor = 0;
     DWORD m_dwFocusBorderColor = 0;
-    int m_nBorderSize = 0;
-    SIZE m_cxyBorderRound = {0, 0};
     CDuiString m_sBkImage;
 };
 

@@ -17,7 +17,7 @@ constexpr UINT kCaretBlinkMs = 530;
 
 CEditUI::CEditUI() {
     m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-    m_rcTextPadding = {4, 3, 4, 3};
+    m_textPadding = {4, 3, 4, 3};
     m_cursor = IDC_IBEAM;
 }
 
@@ -97,10 +97,11 @@ CDuiString CEditUI::DisplayText() const {
 
 RECT CEditUI::TextRect() const {
     RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.top += m_rcTextPadding.top;
-    rc.right -= m_rcTextPadding.right;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT padding = GetTextPadding();
+    rc.left += padding.left;
+    rc.top += padding.top;
+    rc.right -= padding.right;
+    rc.bottom -= padding.bottom;
     return rc;
 }
 
@@ -417,7 +418,8 @@ void CEditUI::PaintText(HDC hDC) {
         int x = origin + xs[static_cast<size_t>(std::clamp(m_iCaret, 0, static_cast<int>(xs.size()) - 1))];
         int height = m_pManager->GetFontInfo(m_iFont)->tm.tmHeight;
         int top = rc.top + std::max(0L, (rc.bottom - rc.top - height) / 2);
-        CRenderEngine::DrawColor(hDC, {x, top, x + 1, std::min<long>(rc.bottom, top + height)}, CurrentTextColor());
+        const int width = GetDpiScale().Scale(1);
+        CRenderEngine::DrawColor(hDC, {x, top, x + width, std::min<long>(rc.bottom, top + height)}, CurrentTextColor());
     }
     RestoreDC(hDC, saved);
 }

@@ -29,7 +29,7 @@ void CLabelUI::SetFont(int index) {
 }
 
 void CLabelUI::SetTextPadding(RECT rc) {
-    m_rcTextPadding = rc;
+    m_textPadding = UnitRect(rc);
     Invalidate();
 }
 
@@ -43,10 +43,11 @@ void CLabelUI::SetText(LPCTSTR pstrText) {
     if (m_bAutoCalcWidth) NeedParentUpdate();
 }
 
-SIZE CLabelUI::EstimateSize(SIZE szAvailable) {
+UiSizeF CLabelUI::EstimateSize(UiSizeF szAvailable) {
     if (!m_bAutoCalcWidth || !m_pManager) return CControlUI::EstimateSize(szAvailable);
     SIZE text = CRenderEngine::GetTextSize(m_pManager->GetPaintDC(), m_pManager, m_sText, m_iFont, m_uTextStyle);
-    return SIZE{text.cx + m_rcTextPadding.left + m_rcTextPadding.right, m_cxyFixed.cy};
+    const UiRectF padding = ExactRect(m_textPadding);
+    return UiSizeF{text.cx + padding.left + padding.right, GetFixedSizeExact().cy};
 }
 
 void CLabelUI::DoEvent(TEventUI& event) { CControlUI::DoEvent(event); }
@@ -73,9 +74,10 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetTextColor(ParseColor(pstrValue));
     else if (name == L"disabledtextcolor")
         SetDisabledTextColor(ParseColor(pstrValue));
-    else if (name == L"textpadding")
-        SetTextPadding(ParseRect(pstrValue));
-    else if (name == L"autocalcwidth")
+    else if (name == L"textpadding") {
+        m_textPadding = ToRectF(ParseRect(pstrValue));
+        Invalidate();
+    } else if (name == L"autocalcwidth")
         SetAutoCalcWidth(ParseBool(pstrValue));
     else
         CControlUI::SetAttribute(pstrName, pstrValue);
@@ -94,10 +96,11 @@ DWORD CLabelUI::CurrentTextColor(DWORD stateColor) const {
 void CLabelUI::DrawLabelText(HDC hDC, DWORD color) {
     if (m_sText.IsEmpty()) return;
     RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT padding = GetTextPadding();
+    rc.left += padding.left;
+    rc.right -= padding.right;
+    rc.top += padding.top;
+    rc.bottom -= padding.bottom;
     UINT style = m_uTextStyle;
     // DrawText centres vertically only single lines; do it for wrapped text too.
     if ((style & DT_WORDBREAK) && (style & (DT_VCENTER | DT_BOTTOM))) {

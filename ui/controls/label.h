@@ -23,14 +23,15 @@ public:
     // An index of the paint manager's font table; -1 is the default font.
     int GetFont() const { return m_iFont; }
     void SetFont(int index);
-    RECT GetTextPadding() const { return m_rcTextPadding; }
+    // In the window's pixels (see CControlUI).
+    RECT GetTextPadding() const { return PixelRect(m_textPadding); }
     void SetTextPadding(RECT rc);
     // With autocalcwidth the label is as wide as its text (plus padding).
     bool IsAutoCalcWidth() const { return m_bAutoCalcWidth; }
     void SetAutoCalcWidth(bool bAuto);
 
     void SetText(LPCTSTR pstrText) override;
-    SIZE EstimateSize(SIZE szAvailable) override;
+    UiSizeF EstimateSize(UiSizeF szAvailable) override;
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintText(HDC hDC) override;
@@ -44,7 +45,7 @@ protected:
     DWORD m_dwTextColor = 0;
     DWORD m_dwDisabledTextColor = 0;
     int m_iFont = -1;
-    RECT m_rcTextPadding = {0, 0, 0, 0};
+    UiRectF m_textPadding;  // layout units
     bool m_bAutoCalcWidth = false;
 };
 

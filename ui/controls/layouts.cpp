@@ -1,6 +1,7 @@
 #include "ui/controls/layouts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/controls/scrollbar.h"
 #include "ui/core/paint_manager.h"
@@ -12,33 +13,34 @@ namespace {
 // One direction's view of a layout: "main" is the stacking axis.
 struct Axis {
     bool vertical;
-    long Main(const SIZE& s) const { return vertical ? s.cy : s.cx; }
-    long Cross(const SIZE& s) const { return vertical ? s.cx : s.cy; }
-    long PadBefore(const RECT& r) const { return vertical ? r.top : r.left; }
-    long PadAfter(const RECT& r) const { return vertical ? r.bottom : r.right; }
-    long CrossBefore(const RECT& r) const { return vertical ? r.left : r.top; }
-    long CrossAfter(const RECT& r) const { return vertical ? r.right : r.bottom; }
-    int MinMain(CControlUI* c) const { return vertical ? c->GetMinHeight() : c->GetMinWidth(); }
-    int MaxMain(CControlUI* c) const { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); }
-    int MinCross(CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
-    int MaxCross(CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
+    double Main(const UiSizeF& s) const { return vertical ? s.cy : s.cx; }
+    double Cross(const UiSizeF& s) const { return vertical ? s.cx : s.cy; }
+    double PadBefore(const UiRectF& r) const { return vertical ? r.top : r.left; }
+    double PadAfter(const UiRectF& r) const { return vertical ? r.bottom : r.right; }
+    double CrossBefore(const UiRectF& r) const { return vertical ? r.left : r.top; }
+    double CrossAfter(const UiRectF& r) const { return vertical ? r.right : r.bottom; }
+    double MinMain(CControlUI* c) const { return Main(c->GetMinSizeExact()); }
+    double MaxMain(CControlUI* c) const { return Main(c->GetMaxSizeExact()); }
+    double MinCross(CControlUI* c) const { return Cross(c->GetMinSizeExact()); }
+    double MaxCross(CControlUI* c) const { return Cross(c->GetMaxSizeExact()); }
 };
 
-long Clamp(long v, int lo, int hi) { return std::max<long>(lo, std::min<long>(v, hi)); }
+double Clamp(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
 
-// Lays the children of a stacking container out inside inner; returns the
-// length the content needs along the axis.
-long StackChildren(CContainerUI* box, const Axis& axis, RECT inner, SIZE scroll, bool scrollsAlongAxis) {
-    long mainSpace = axis.vertical ? inner.bottom - inner.top : inner.right - inner.left;
-    long crossSpace = axis.vertical ? inner.right - inner.left : inner.bottom - inner.top;
-    SIZE available = axis.vertical ? SIZE{crossSpace, mainSpace} : SIZE{mainSpace, crossSpace};
+// Lays the children of a stacking container out inside inner (exact pixels);
+// returns the length the content needs along the axis.
+double StackChildren(CContainerUI* box, const Axis& axis, const UiRectF& inner, SIZE scroll, bool scrollsAlongAxis) {
+    const double mainSpace = axis.vertical ? inner.bottom - inner.top : inner.right - inner.left;
+    const double crossSpace = axis.vertical ? inner.right - inner.left : inner.bottom - inner.top;
+    const UiSizeF available = axis.vertical ? UiSizeF{crossSpace, mainSpace} : UiSizeF{mainSpace, crossSpace};
+    const double childPadding = box->GetChildPaddingExact();
     int adjustables = 0, placed = 0;
-    long fixed = 0;
+    double fixed = 0;
     for (int i = 0; i < box->ChildCount(); ++i) {
         CControlUI* c = box->ChildAt(i);
         if (!c->IsVisible() || c->IsFloat()) continue;
-        SIZE sz = c->EstimateSize(available);
-        RECT pad = c->GetPadding();
+        const UiSizeF sz = c->EstimateSize(available);
+        const UiRectF pad = c->GetPaddingExact();
         if (axis.Main(sz) == 0)
             ++adjustables;
         else
@@ -46,34 +48,41 @@ long StackChildren(CContainerUI* box, const Axis& axis, RECT inner, SIZE scroll,
         fixed += axis.PadBefore(pad) + axis.PadAfter(pad);
         ++placed;
     }
-    if (placed > 1) fixed += static_cast<long>(placed - 1) * box->GetChildPadding();
-    long expand = adjustables > 0 ? std::max(0L, (mainSpace - fixed) / adjustables) : 0;
-    long remainder = adjustables > 0 ? std::max(0L, mainSpace - fixed - expand * adjustables) : 0;
+    if (placed > 1) fixed += (placed - 1) * childPadding;
+    // What is left goes to the children without a size in whole layout units,
+    // the rest to the last of them: at 96 DPI whole pixels, as ever.
+    const CDpiScale& scale = box->GetDpiScale();
+    double expand = 0, remainder = 0;
+    if (adjustables > 0) {
+        const double left = std::max(0.0, scale.Units(mainSpace - fixed));
+        const double share = std::floor(left / adjustables + 1e-9);
+        expand = scale.Exact(share);
+        remainder = scale.Exact(left - share * adjustables);
+    }
 
-    long cursor = (axis.vertical ? inner.top - scroll.cy : inner.left - scroll.cx);
-    long crossStart = axis.vertical ? inner.left - scroll.cx : inner.top - scroll.cy;
-    long needed = 0;
+    double cursor = axis.vertical ? inner.top - scroll.cy : inner.left - scroll.cx;
+    const double crossStart = axis.vertical ? inner.left - scroll.cx : inner.top - scroll.cy;
+    double needed = 0;
     int seenAdjustable = 0, seen = 0;
     for (int i = 0; i < box->ChildCount(); ++i) {
         CControlUI* c = box->ChildAt(i);
         if (!c->IsVisible() || c->IsFloat()) continue;
-        SIZE sz = c->EstimateSize(available);
-        RECT pad = c->GetPadding();
-        long main = axis.Main(sz);
+        const UiSizeF sz = c->EstimateSize(available);
+        const UiRectF pad = c->GetPaddingExact();
+        double main = axis.Main(sz);
         if (main == 0) {
             main = expand + (++seenAdjustable == adjustables ? remainder : 0);
             if (scrollsAlongAxis && main < axis.MinMain(c)) main = axis.MinMain(c);
         }
         main = Clamp(main, axis.MinMain(c), axis.MaxMain(c));
-        long cross = axis.Cross(sz);
+        double cross = axis.Cross(sz);
         if (cross == 0) cross = crossSpace - axis.CrossBefore(pad) - axis.CrossAfter(pad);
         cross = Clamp(cross, axis.MinCross(c), axis.MaxCross(c));
-        long mainPos = cursor + axis.PadBefore(pad);
-        long crossPos = crossStart + axis.CrossBefore(pad);
-        RECT rc = axis.vertical ? RECT{crossPos, mainPos, crossPos + cross, mainPos + main}
-                                : RECT{mainPos, crossPos, mainPos + main, crossPos + cross};
-        c->SetPos(rc, false);
-        long step = main + axis.PadBefore(pad) + axis.PadAfter(pad) + (++seen < placed ? box->GetChildPadding() : 0);
+        const double mainPos = cursor + axis.PadBefore(pad);
+        const double crossPos = crossStart + axis.CrossBefore(pad);
+        c->PlaceExact(axis.vertical ? UiRectF{crossPos, mainPos, crossPos + cross, mainPos + main}
+                                    : UiRectF{mainPos, crossPos, mainPos + main, crossPos + cross});
+        const double step = main + axis.PadBefore(pad) + axis.PadAfter(pad) + (++seen < placed ? childPadding : 0);
         cursor += step;
         needed += step;
     }
@@ -89,9 +98,9 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
     for (int pass = 0; pass < 2; ++pass) {
-        RECT inner = GetInnerRect();
-        long needed = StackChildren(this, Axis{true}, inner, GetScrollPos(), m_pVerticalScrollBar != nullptr);
-        if (!ProcessScrollBar(inner, 0, static_cast<int>(needed))) break;
+        const UiRectF inner = GetInnerRectExact();
+        const double needed = StackChildren(this, Axis{true}, inner, GetScrollPos(), m_pVerticalScrollBar != nullptr);
+        if (!ProcessScrollBar(inner, 0, needed)) break;
     }
     for (int i = 0; i < ChildCount(); ++i)
         if (ChildAt(i)->IsVisible() && ChildAt(i)->IsFloat()) SetFloatPos(i);
@@ -105,9 +114,10 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
     for (int pass = 0; pass < 2; ++pass) {
-        RECT inner = GetInnerRect();
-        long needed = StackChildren(this, Axis{false}, inner, GetScrollPos(), m_pHorizontalScrollBar != nullptr);
-        if (!ProcessScrollBar(inner, static_cast<int>(needed), 0)) break;
+        const UiRectF inner = GetInnerRectExact();
+        const double needed =
+            StackChildren(this, Axis{false}, inner, GetScrollPos(), m_pHorizontalScrollBar != nullptr);
+        if (!ProcessScrollBar(inner, needed, 0)) break;
     }
     for (int i = 0; i < ChildCount(); ++i)
         if (ChildAt(i)->IsVisible() && ChildAt(i)->IsFloat()) SetFloatPos(i);
@@ -158,7 +168,7 @@ bool CTabLayoutUI::SelectItem(CControlUI* pControl) { return SelectItem(GetItemI
 
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT inner = GetInnerRect();
+    const UiRectF inner = GetInnerRectExact();
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* c = GetItemAt(i);
         if (!c->IsVisible()) continue;
@@ -166,9 +176,9 @@ void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
             SetFloatPos(i);
             continue;
         }
-        RECT pad = c->GetPadding();
-        RECT page = {inner.left + pad.left, inner.top + pad.top, inner.right - pad.right, inner.bottom - pad.bottom};
-        c->SetPos(page, false);
+        const UiRectF pad = c->GetPaddingExact();
+        c->PlaceExact(
+            UiRectF{inner.left + pad.left, inner.top + pad.top, inner.right - pad.right, inner.bottom - pad.bottom});
     }
     Invalidate();
 }

@@ -145,8 +145,17 @@ void CListElementBase::DrawItemBk(HDC hDC, const RECT& rcItem, const RECT& rcPai
     }
     if (color) CRenderEngine::DrawColor(hDC, rcItem, color);
     if (!image->IsEmpty()) CRenderEngine::DrawImageString(hDC, pm, rcItem, rcPaint, *image);
-    if (info->dwLineColor)
-        CRenderEngine::DrawColor(hDC, {rcItem.left, rcItem.bottom - 1, rcItem.right, rcItem.bottom}, info->dwLineColor);
+    if (info->dwLineColor) {
+        const int line = self->GetDpiScale().Scale(1);
+        CRenderEngine::DrawColor(hDC, {rcItem.left, rcItem.bottom - line, rcItem.right, rcItem.bottom},
+                                 info->dwLineColor);
+    }
+}
+
+RECT CListElementBase::ItemTextPadding() const {
+    if (!m_pOwner) return RECT{0, 0, 0, 0};
+    CControlUI* self = const_cast<CListElementBase*>(this)->GetItemControl();
+    return self->GetDpiScale().Scale(m_pOwner->GetListInfo()->rcTextPadding);
 }
 
 DWORD CListElementBase::ItemTextColor() const {
@@ -182,13 +191,13 @@ void CListLabelElementUI::SetVisible(bool bVisible) {
     }
 }
 
-SIZE CListLabelElementUI::EstimateSize(SIZE szAvailable) {
-    SIZE sz = m_cxyFixed;
+// Without a height: the font's line with some room, and the text padding.
+UiSizeF CListLabelElementUI::EstimateSize(UiSizeF) {
+    UiSizeF sz = GetFixedSizeExact();
     if (sz.cy == 0 && m_pManager) {
         int font = m_pOwner ? m_pOwner->GetListInfo()->nFont : -1;
-        sz.cy = m_pManager->GetFontInfo(font)->tm.tmHeight + 8;
-        if (m_pOwner)
-            sz.cy += m_pOwner->GetListInfo()->rcTextPadding.top + m_pOwner->GetListInfo()->rcTextPadding.bottom;
+        const RECT padding = ItemTextPadding();
+        sz.cy = m_pManager->GetFontInfo(font)->tm.tmHeight + GetDpiScale().Scale(8) + padding.top + padding.bottom;
     }
     return sz;
 }
@@ -223,10 +232,11 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
     if (m_sText.IsEmpty() || !m_pOwner) return;
     TListInfoUI* info = m_pOwner->GetListInfo();
     RECT rc = rcItem;
-    rc.left += info->rcTextPadding.left;
-    rc.right -= info->rcTextPadding.right;
-    rc.top += info->rcTextPadding.top;
-    rc.bottom -= info->rcTextPadding.bottom;
+    const RECT padding = ItemTextPadding();
+    rc.left += padding.left;
+    rc.right -= padding.right;
+    rc.top += padding.top;
+    rc.bottom -= padding.bottom;
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, ItemTextColor(), info->nFont, info->uTextStyle | DT_NOPREFIX);
 }
 
@@ -253,13 +263,14 @@ void CListTextElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
     if (auto* list = static_cast<CListUI*>(m_pOwner->GetOwnerControl()->GetInterface(L"List")))
         callback = list->GetTextCallback();
     int columns = info->nColumns > 0 ? info->nColumns : 1;
+    const RECT padding = ItemTextPadding();
     for (int i = 0; i < columns; ++i) {
         RECT rc = {info->nColumns > 0 ? info->rcColumn[i].left : rcItem.left, rcItem.top,
                    info->nColumns > 0 ? info->rcColumn[i].right : rcItem.right, rcItem.bottom};
-        rc.left += info->rcTextPadding.left;
-        rc.right -= info->rcTextPadding.right;
-        rc.top += info->rcTextPadding.top;
-        rc.bottom -= info->rcTextPadding.bottom;
+        rc.left += padding.left;
+        rc.right -= padding.right;
+        rc.top += padding.top;
+        rc.bottom -= padding.bottom;
         LPCTSTR text = callback ? callback->GetItemText(m_pOwner->GetOwnerControl(), m_iIndex, i) : GetText(i);
         if (text && *text)
             CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, info->nFont, info->uTextStyle | DT_NOPREFIX);
@@ -297,9 +308,9 @@ void CListContainerElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) 
     CHorizontalLayoutUI::SetAttribute(pstrName, pstrValue);
 }
 
-SIZE CListContainerElementUI::EstimateSize(SIZE szAvailable) {
-    SIZE sz = m_cxyFixed;
-    if (sz.cy == 0 && m_pManager) sz.cy = m_pManager->GetDefaultFontInfo()->tm.tmHeight + 8;
+UiSizeF CListContainerElementUI::EstimateSize(UiSizeF) {
+    UiSizeF sz = GetFixedSizeExact();
+    if (sz.cy == 0 && m_pManager) sz.cy = m_pManager->GetDefaultFontInfo()->tm.tmHeight + GetDpiScale().Scale(8);
     return sz;
 }
 
@@ -321,9 +332,9 @@ LPVOID CListHeaderUI::GetInterface(LPCTSTR pstrName) {
     return _wcsicmp(pstrName, L"ListHeader") == 0 ? this : CHorizontalLayoutUI::GetInterface(pstrName);
 }
 
-SIZE CListHeaderUI::EstimateSize(SIZE szAvailable) {
-    SIZE sz = m_cxyFixed;
-    if (sz.cy == 0 && m_pManager) sz.cy = m_pManager->GetDefaultFontInfo()->tm.tmHeight + 10;
+UiSizeF CListHeaderUI::EstimateSize(UiSizeF) {
+    UiSizeF sz = GetFixedSizeExact();
+    if (sz.cy == 0 && m_pManager) sz.cy = m_pManager->GetDefaultFontInfo()->tm.tmHeight + GetDpiScale().Scale(10);
     return sz;
 }
 

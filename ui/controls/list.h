@@ -28,7 +28,7 @@ struct TListInfoUI {
     RECT rcColumn[UILIST_MAX_COLUMNS] = {};
     int nFont = -1;
     UINT uTextStyle = DT_VCENTER | DT_SINGLELINE;
-    RECT rcTextPadding = {0, 0, 0, 0};
+    RECT rcTextPadding = {0, 0, 0, 0};  // layout units (CListElementBase::ItemTextPadding gives pixels)
     DWORD dwTextColor = 0;
     DWORD dwBkColor = 0;
     CDuiString sBkImage;
@@ -106,6 +106,8 @@ protected:
     bool DoItemEvent(TEventUI& event);
     void DrawItemBk(HDC hDC, const RECT& rcItem, const RECT& rcPaint);
     DWORD ItemTextColor() const;
+    // The owner's item text padding in the row's pixels.
+    RECT ItemTextPadding() const;
     void SendRowNotify(LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0);
 
     int m_iIndex = -1;
@@ -122,7 +124,7 @@ public:
     CControlUI* GetItemControl() override { return this; }
     void SetEnabled(bool bEnable = true) override;
     void SetVisible(bool bVisible = true) override;
-    SIZE EstimateSize(SIZE szAvailable) override;
+    UiSizeF EstimateSize(UiSizeF szAvailable) override;
     void DoEvent(TEventUI& event) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
@@ -151,7 +153,7 @@ public:
     CControlUI* GetItemControl() override { return this; }
     void DoEvent(TEventUI& event) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
-    SIZE EstimateSize(SIZE szAvailable) override;
+    UiSizeF EstimateSize(UiSizeF szAvailable) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 };
 
@@ -167,7 +169,7 @@ class CListHeaderUI : public CHorizontalLayoutUI {
 public:
     LPCTSTR GetClass() const override { return L"ListHeaderUI"; }
     LPVOID GetInterface(LPCTSTR pstrName) override;
-    SIZE EstimateSize(SIZE szAvailable) override;
+    UiSizeF EstimateSize(UiSizeF szAvailable) override;
 };
 
 class CListUI;

@@ -32,8 +32,8 @@ RECT CScrollBarUI::GetThumbRect() const {
     int length = m_bHorizontal ? rc.right - rc.left : rc.bottom - rc.top;
     if (length <= 0) return rc;
     int view = length;
-    int thumb =
-        std::max(std::min(length, 20), static_cast<int>(static_cast<long long>(length) * view / (view + m_nRange)));
+    int thumb = std::max(std::min(length, GetDpiScale().Scale(20)),
+                         static_cast<int>(static_cast<long long>(length) * view / (view + m_nRange)));
     int travel = length - thumb;
     int offset = m_nRange > 0 ? static_cast<int>(static_cast<long long>(travel) * m_nScrollPos / m_nRange) : 0;
     if (m_bHorizontal) {
@@ -113,10 +113,11 @@ void CScrollBarUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     PaintBkImage(hDC);
     RECT thumb = GetThumbRect();
     RECT inset = thumb;
+    const int margin = GetDpiScale().Scale(2);
     if (m_bHorizontal)
-        InflateRect(&inset, 0, -2);
+        InflateRect(&inset, 0, -margin);
     else
-        InflateRect(&inset, -2, 0);
+        InflateRect(&inset, -margin, 0);
     const CDuiString& image = (m_uThumbState & UISTATE_PUSHED) && !m_sThumbPushedImage.IsEmpty() ? m_sThumbPushedImage
                               : (m_uThumbState & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty()     ? m_sThumbHotImage
                                                                                                  : m_sThumbNormalImage;
@@ -130,7 +131,7 @@ void CScrollBarUI::DoPaint(HDC hDC, const RECT& rcPaint) {
 void CScrollBarUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
     if (name == L"width" || name == L"height" || name == L"thickness")
-        m_nThickness = std::max(1, ParseInt(pstrValue));
+        m_thickness = std::max(1, ParseInt(pstrValue));
     else if (name == L"trackcolor")
         m_dwTrackColor = ParseColor(pstrValue);
     else if (name == L"thumbcolor")

@@ -23,8 +23,9 @@ public:
     void SetScrollRange(int nRange);
     int GetScrollPos() const { return m_nScrollPos; }
     void SetScrollPos(int nPos);
-    // The bar's thickness (width of a vertical bar).
-    int GetThickness() const { return m_nThickness; }
+    // The bar's thickness (width of a vertical bar), in the window's pixels.
+    int GetThickness() const { return Pixels(m_thickness); }
+    double GetThicknessExact() const { return Exact(m_thickness); }
     RECT GetThumbRect() const;
 
     void DoEvent(TEventUI& event) override;
@@ -38,7 +39,7 @@ private:
     bool m_bHorizontal = false;
     int m_nRange = 0;
     int m_nScrollPos = 0;
-    int m_nThickness = 10;
+    double m_thickness = 10;  // layout units
     UINT m_uThumbState = 0;
     POINT m_ptDragStart = {0, 0};
     int m_nDragStartPos = 0;

@@ -43,31 +43,33 @@ void CSliderUI::SetEnabled(bool bEnable) {
 RECT CSliderUI::GetThumbRect() const {
     int range = std::max(1, m_nMax - m_nMin);
     int value = std::clamp(m_nValue, m_nMin, std::max(m_nMin, m_nMax)) - m_nMin;
+    const SIZE thumb = GetThumbSize();
     if (m_bHorizontal) {
-        int travel = std::max(0, GetWidth() - static_cast<int>(m_szThumb.cx));
+        int travel = std::max(0, GetWidth() - static_cast<int>(thumb.cx));
         int left = m_rcItem.left + static_cast<int>(static_cast<long long>(travel) * value / range);
-        int top = (m_rcItem.top + m_rcItem.bottom - m_szThumb.cy) / 2;
-        return RECT{left, top, left + m_szThumb.cx, top + m_szThumb.cy};
+        int top = (m_rcItem.top + m_rcItem.bottom - thumb.cy) / 2;
+        return RECT{left, top, left + thumb.cx, top + thumb.cy};
     }
-    int travel = std::max(0, GetHeight() - static_cast<int>(m_szThumb.cy));
-    int top = m_rcItem.bottom - m_szThumb.cy - static_cast<int>(static_cast<long long>(travel) * value / range);
-    int left = (m_rcItem.left + m_rcItem.right - m_szThumb.cx) / 2;
-    return RECT{left, top, left + m_szThumb.cx, top + m_szThumb.cy};
+    int travel = std::max(0, GetHeight() - static_cast<int>(thumb.cy));
+    int top = m_rcItem.bottom - thumb.cy - static_cast<int>(static_cast<long long>(travel) * value / range);
+    int left = (m_rcItem.left + m_rcItem.right - thumb.cx) / 2;
+    return RECT{left, top, left + thumb.cx, top + thumb.cy};
 }
 
 int CSliderUI::ValueAt(POINT pt) const {
     int range = m_nMax - m_nMin;
     if (range <= 0) return m_nMin;
+    const SIZE thumb = GetThumbSize();
     if (m_bHorizontal) {
-        int travel = GetWidth() - m_szThumb.cx;
+        int travel = GetWidth() - thumb.cx;
         if (travel <= 0) return m_nMin;
-        int offset = pt.x - m_rcItem.left - m_szThumb.cx / 2;
+        int offset = pt.x - m_rcItem.left - thumb.cx / 2;
         return std::clamp(m_nMin + static_cast<int>((static_cast<long long>(offset) * range + travel / 2) / travel),
                           m_nMin, m_nMax);
     }
-    int travel = GetHeight() - m_szThumb.cy;
+    int travel = GetHeight() - thumb.cy;
     if (travel <= 0) return m_nMin;
-    int offset = m_rcItem.bottom - pt.y - m_szThumb.cy / 2;
+    int offset = m_rcItem.bottom - pt.y - thumb.cy / 2;
     return std::clamp(m_nMin + static_cast<int>((static_cast<long long>(offset) * range + travel / 2) / travel), m_nMin,
                       m_nMax);
 }
@@ -149,9 +151,11 @@ void CSliderUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetThumbHotImage(pstrValue);
     else if (name == L"thumbpushedimage")
         SetThumbPushedImage(pstrValue);
-    else if (name == L"thumbsize")
-        SetThumbSize(ParseSize(pstrValue));
-    else
+    else if (name == L"thumbsize") {
+        SIZE thumb = ParseSize(pstrValue);
+        m_thumb = {static_cast<double>(thumb.cx), static_cast<double>(thumb.cy)};
+        Invalidate();
+    } else
         CLabelUI::SetAttribute(pstrName, pstrValue);
 }
 
@@ -164,46 +168,51 @@ void CSliderUI::PaintForeImage(HDC hDC) {
     if (m_sForeImage.IsEmpty() || !m_pManager) return;
     int range = std::max(1, m_nMax - m_nMin);
     int value = std::clamp(m_nValue, m_nMin, std::max(m_nMin, m_nMax)) - m_nMin;
-    int w = GetWidth(), h = GetHeight();
-    RECT dest = m_bHorizontal ? RECT{0, 0, static_cast<LONG>(static_cast<long long>(w) * value / range), h}
-                              : RECT{0, h - static_cast<LONG>(static_cast<long long>(h) * value / range), w, h};
-    CDuiString modify;
-    modify.Format(L"dest='%ld,%ld,%ld,%ld'", dest.left, dest.top, dest.right, dest.bottom);
+    if (value <= 0) return;
+    // The filled part: the slider cut at the value.
+    TDrawInfo info = CRenderEngine::ParseDrawInfo(m_sForeImage);
+    RECT fill = m_rcItem;
+    const long w = fill.right - fill.left, h = fill.bottom - fill.top;
+    if (m_bHorizontal)
+        fill.right = fill.left + static_cast<LONG>(static_cast<long long>(w) * value / range);
+    else
+        fill.top = fill.bottom - static_cast<LONG>(static_cast<long long>(h) * value / range);
     if (!m_bStretchForeImage) {
-        TDrawInfo info = CRenderEngine::ParseDrawInfo(m_sForeImage);
         const TImageInfo* image = m_pManager->GetImageEx(info.sImageName, info.sResType);
         if (image) {
-            RECT src = info.bHasSource ? info.rcSource : RECT{0, 0, image->nX, image->nY};
+            RECT src = info.bHasSource ? info.rcSource : RECT{0, 0, 0, 0};
+            if (!info.bHasSource) {  // the whole image, in layout units
+                src.right = RoundPixel(image->nX / image->fScale);
+                src.bottom = RoundPixel(image->nY / image->fScale);
+            }
             long sw = src.right - src.left, sh = src.bottom - src.top;
             if (m_bHorizontal)
                 src.right = src.left + sw * value / range;
             else
                 src.top = src.bottom - sh * value / range;
-            CDuiString crop;
-            crop.Format(L" source='%ld,%ld,%ld,%ld'", src.left, src.top, src.right, src.bottom);
-            modify += crop;
+            info.rcSource = src;
+            info.bHasSource = true;
         }
     }
-    if (value > 0) DrawImage(hDC, m_sForeImage, modify);
+    info.bHasDest = false;
+    CRenderEngine::DrawImage(hDC, m_pManager, fill, m_rcPaint, info);
 }
 
 void CSliderUI::PaintThumb(HDC hDC) {
     RECT thumb = GetThumbRect();
-    OffsetRect(&thumb, -m_rcItem.left, -m_rcItem.top);
-    CDuiString modify;
-    modify.Format(L"dest='%ld,%ld,%ld,%ld'", thumb.left, thumb.top, thumb.right, thumb.bottom);
+    thumb.right = std::min(thumb.right, m_rcItem.right);
+    thumb.bottom = std::min(thumb.bottom, m_rcItem.bottom);
     if ((m_uButtonState & UISTATE_CAPTURED) && !m_sThumbPushedImage.IsEmpty() &&
-        DrawImage(hDC, m_sThumbPushedImage, modify))
+        DrawImageAt(hDC, m_sThumbPushedImage, thumb))
         return;
-    if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty() && DrawImage(hDC, m_sThumbHotImage, modify))
+    if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty() && DrawImageAt(hDC, m_sThumbHotImage, thumb))
         return;
-    if (!m_sThumbImage.IsEmpty() && DrawImage(hDC, m_sThumbImage, modify)) return;
+    if (!m_sThumbImage.IsEmpty() && DrawImageAt(hDC, m_sThumbImage, thumb)) return;
     if (m_sThumbImage.IsEmpty() && m_sForeImage.IsEmpty() && m_sBkImage.IsEmpty()) {
         // A slider without images still shows where it stands.
         RECT track = m_rcItem;
-        int mid = (track.top + track.bottom) / 2;
-        CRenderEngine::DrawColor(hDC, {track.left, mid - 1, track.right, mid + 1}, 0xFFC8C8C8);
-        OffsetRect(&thumb, m_rcItem.left, m_rcItem.top);
+        int mid = (track.top + track.bottom) / 2, half = GetDpiScale().Scale(1);
+        CRenderEngine::DrawColor(hDC, {track.left, mid - half, track.right, mid + half}, 0xFFC8C8C8);
         CRenderEngine::DrawColor(hDC, thumb, IsEnabled() ? 0xFF4EA4FD : 0xFFA7A6AA);
     }
 }

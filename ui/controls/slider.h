@@ -30,9 +30,10 @@ public:
     void SetValue(int nValue);
     int GetChangeStep() const { return m_nStep; }
     void SetChangeStep(int step) { m_nStep = step > 0 ? step : 1; }
-    SIZE GetThumbSize() const { return m_szThumb; }
+    // In the window's pixels (see CControlUI).
+    SIZE GetThumbSize() const { return PixelSize(m_thumb); }
     void SetThumbSize(SIZE szXY) {
-        m_szThumb = szXY;
+        m_thumb = UnitSize(szXY);
         Invalidate();
     }
     // The thumb in window client pixels.
@@ -82,7 +83,7 @@ protected:
     int m_nValueAtPress = 0;
     bool m_bHorizontal = true;
     bool m_bStretchForeImage = true;
-    SIZE m_szThumb = {10, 10};
+    UiSizeF m_thumb = {10, 10};  // layout units
     UINT m_uButtonState = 0;
     CDuiString m_sForeImage;
     CDuiString m_sThumbImage;

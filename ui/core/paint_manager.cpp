@@ -42,7 +42,7 @@ CControlUI* CALLBACK FindByName(CControlUI* control, LPVOID data) {
 
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() : m_alive(std::make_shared<bool>(true)) {}
+CPaintManagerUI::CPaintManagerUI() : m_alive(std::make_shared<bool>(true)), m_dpiScale(CDpiScale::OfSystem()) {}
 
 CPaintManagerUI::~CPaintManagerUI() {
     RemoveAllTimers();
@@ -68,6 +68,7 @@ void CPaintManagerUI::Init(HWND hWnd) {
     if (m_hWndPaint == hWnd) return;
     m_hWndPaint = hWnd;
     m_hDcPaint = GetDC(hWnd);
+    SetDpi(CDpiScale::OfWindow(hWnd));
     EnsureGdiplus();
     auto& live = LiveManagers();
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
@@ -83,7 +84,28 @@ SIZE CPaintManagerUI::GetClientSize() const {
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
     m_szInitWindowSize = {cx, cy};
     if (!m_pRoot && m_hWndPaint && cx > 0 && cy > 0)
-        SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        SetWindowPos(m_hWndPaint, nullptr, 0, 0, m_dpiScale.Scale(cx), m_dpiScale.Scale(cy),
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void CPaintManagerUI::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == m_dpiScale.Dpi()) return;
+    m_dpiScale = CDpiScale(dpi);
+    RemakeFonts();
+    FreeOffscreen();
+    m_bLayeredAll = true;
+    m_bUpdateNeeded = true;
+    if (m_pRoot) m_pRoot->NeedUpdate();
+    Invalidate();
+}
+
+void CPaintManagerUI::OnDpiChanged(WPARAM wParam, LPARAM lParam, bool takeSuggestedRect) {
+    SetDpi(LOWORD(wParam));
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (takeSuggestedRect && suggested && m_hWndPaint)
+        SetWindowPos(m_hWndPaint, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateLayout();
 }
 
 void CPaintManagerUI::ApplyLayeredStyle() {

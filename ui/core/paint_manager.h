@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ui/base/ui_defs.h"
+#include "ui/core/dpi_scale.h"
 
 namespace DuiLib {
 
@@ -48,20 +49,33 @@ public:
     POINT GetMousePos() const { return m_ptLastMousePos; }
     SIZE GetClientSize() const;
 
-    // Window attributes of the layout (the Window tag).
-    SIZE GetInitSize() const { return m_szInitWindowSize; }
+    // The window's DPI scale: what a layout unit (a pixel at 96 DPI) of the
+    // layouts, the images, the fonts and the program's own constants comes to
+    // in this window. GetDpiForWindow's answer at Init (the system's DPI before).
+    const CDpiScale& GetDpiScale() const { return m_dpiScale; }
+    // Takes the window to another DPI (WM_DPICHANGED): fonts made anew at it,
+    // images taken at its scale, a new buffer, the tree laid out and painted
+    // again. The window's size is its owner's business (OnDpiChanged).
+    void SetDpi(int dpi);
+    // WM_DPICHANGED: the new DPI (wParam), then the window to the rectangle the
+    // system suggests (lParam) unless the window keeps its place.
+    void OnDpiChanged(WPARAM wParam, LPARAM lParam, bool takeSuggestedRect = true);
+
+    // Window attributes of the layout (the Window tag): set in layout units,
+    // handed out in the window's pixels.
+    SIZE GetInitSize() const { return m_dpiScale.Scale(m_szInitWindowSize); }
     void SetInitSize(int cx, int cy);
-    const RECT& GetSizeBox() const { return m_rcSizeBox; }
+    RECT GetSizeBox() const { return m_dpiScale.Scale(m_rcSizeBox); }
     void SetSizeBox(const RECT& rc) { m_rcSizeBox = rc; }
     // left, top: insets; right: inset from the right edge; bottom: the band's
     // height (negative: the whole height).
-    const RECT& GetCaptionRect() const { return m_rcCaption; }
+    RECT GetCaptionRect() const { return m_dpiScale.Scale(m_rcCaption); }
     void SetCaptionRect(const RECT& rc) { m_rcCaption = rc; }
-    SIZE GetRoundCorner() const { return m_szRoundCorner; }
+    SIZE GetRoundCorner() const { return m_dpiScale.Scale(m_szRoundCorner); }
     void SetRoundCorner(int cx, int cy) { m_szRoundCorner = {cx, cy}; }
-    SIZE GetMinInfo() const { return m_szMinWindow; }
+    SIZE GetMinInfo() const { return m_dpiScale.Scale(m_szMinWindow); }
     void SetMinInfo(int cx, int cy) { m_szMinWindow = {cx, cy}; }
-    SIZE GetMaxInfo() const { return m_szMaxWindow; }
+    SIZE GetMaxInfo() const { return m_dpiScale.Scale(m_szMaxWindow); }
     void SetMaxInfo(int cx, int cy) { m_szMaxWindow = {cx, cy}; }
 
     // Layered (per-pixel alpha) painting: the tree is painted into a
@@ -161,7 +175,8 @@ public:
     void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
     void RemoveAllOptionGroups();
 
-    // Fonts: index -1 (or an unknown index) is the default font.
+    // Fonts: index -1 (or an unknown index) is the default font. Sizes are
+    // pixel heights at 96 DPI (layout units); the fonts are made at the window's.
     int AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
     HFONT GetFont(int index);
     TFontInfo* GetFontInfo(int index);
@@ -174,15 +189,21 @@ public:
     DWORD GetDefaultSelectedBkColor() const { return m_dwDefaultSelectedBkColor; }
     void SetDefaultSelectedBkColor(DWORD dwColor) { m_dwDefaultSelectedBkColor = dwColor; }
 
-    // Images. GetImageEx finds a named image of this window (AddImage), then
-    // one of the shared cache, else loads the skin file into the shared cache.
-    // The records stay owned by the caches.
+    // Images, at the window's scale (see ui/render/image_sets.h). GetImageEx
+    // finds a named image of this window (AddImage), then one of the shared
+    // cache, else loads the skin file into the shared cache. The records stay
+    // owned by the caches.
     const TImageInfo* GetImage(LPCTSTR bitmap) const;
     const TImageInfo* GetImageEx(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0);
     const TImageInfo* AddImage(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0);
+    // The image to draw part source (layout units of the image at 1x) of a
+    // skin image from, and where in it that part lies: a cell of an image the
+    // window scales is scaled on its own, so no cell takes pixels of the next.
+    const TImageInfo* GetImagePart(LPCTSTR bitmap, LPCTSTR type, const RECT& source, RECT* pixels);
     // Adds a bitmap made in memory under a name (usable in image strings as
-    // file='name'); the manager takes ownership of hBitmap. Replaces an image
-    // of the same name.
+    // file='name'); the manager takes ownership of hBitmap. Its pixels are the
+    // window's, and an image string's source and corner count them as they are.
+    // Replaces an image of the same name.
     const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
     bool RemoveImage(LPCTSTR bitmap);
     void RemoveAllImages();
@@ -243,6 +264,7 @@ private:
     void AddLayeredDirty(const RECT& rc);
     bool PaintLayeredDirty(SIZE size, RECT* bounds);
     void ApplyLayeredStyle();
+    void RemakeFonts();
 
     bool HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     bool HandleKeys(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
@@ -289,6 +311,8 @@ private:
     std::shared_ptr<bool> m_alive;
     POINT m_ptLastMousePos = {-1, -1};
 
+    CDpiScale m_dpiScale;
+    // Layout units.
     SIZE m_szInitWindowSize = {0, 0};
     SIZE m_szMinWindow = {0, 0};
     SIZE m_szMaxWindow = {0, 0};

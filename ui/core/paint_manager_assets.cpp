@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cwctype>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "ui/controls/control.h"
 #include "ui/core/paint_manager.h"
+#include "ui/render/image_sets.h"
 #include "ui/render/render_engine.h"
 #include "ui/resources/resource_manager.h"
 #include "ui/resources/zip_archive.h"
@@ -17,10 +19,20 @@ namespace DuiLib {
 
 namespace {
 
+// One skin image and what the windows made of it: its sets as decoded (by the
+// DPI they are drawn for; null when the skin lacks that set), the whole image
+// brought to a window's DPI where no set is drawn for it, and parts brought
+// there on their own.
+struct SharedImage {
+    std::map<int, TImageInfo*> sets;
+    std::map<int, TImageInfo*> scaled;
+    std::map<std::tuple<int, LONG, LONG, LONG, LONG>, TImageInfo*> parts;
+};
+
 // Decoded skin files shared by every window of the thread, keyed by the
 // normalised file name.
-std::map<std::wstring, TImageInfo*>& SharedImages() {
-    static std::map<std::wstring, TImageInfo*> images;
+std::map<std::wstring, SharedImage>& SharedImages() {
+    static std::map<std::wstring, SharedImage> images;
     return images;
 }
 
@@ -42,9 +54,10 @@ void FreeOwned(TImageInfo* info) {
     delete info;
 }
 
-HFONT MakeFont(LPCTSTR name, int size, bool bold, bool underline, bool italic) {
+// size: the pixel height at 96 DPI; the font is made at scale.
+HFONT MakeFont(const CDpiScale& scale, LPCTSTR name, int size, bool bold, bool underline, bool italic) {
     LOGFONTW lf = {};
-    lf.lfHeight = -std::abs(size);
+    lf.lfHeight = -std::abs(scale.Scale(size));
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = underline;
     lf.lfItalic = italic;
@@ -65,7 +78,7 @@ void FillMetrics(HDC dc, TFontInfo& info) {
 }  // namespace
 
 int CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
-    HFONT font = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    HFONT font = MakeFont(m_dpiScale, pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!font) {
         LogBoth("CPaintManagerUI::AddFont", "CreateFontIndirectW %s error",
                 WideToUtf8(pStrFontName ? pStrFontName : L"").c_str());
@@ -91,8 +104,34 @@ HFONT CPaintManagerUI::GetFont(int index) { return GetFontInfo(index)->hFont; }
 TFontInfo* CPaintManagerUI::GetFontInfo(int index) {
     auto it = m_fonts.find(index);
     if (index >= 0 && it != m_fonts.end() && it->second.hFont) return &it->second;
-    if (m_pResourceParent && (index >= 0 || !m_defaultFont.hFont)) return m_pResourceParent->GetFontInfo(index);
+    if (m_pResourceParent && (index >= 0 || !m_defaultFont.hFont)) {
+        TFontInfo* inherited = m_pResourceParent->GetFontInfo(index);
+        if (!inherited || m_pResourceParent->GetDpiScale().Dpi() == m_dpiScale.Dpi()) return inherited;
+        // A pop-up on a display of another DPI: its own copy made at its DPI.
+        const bool parentHasIt = index >= 0 && m_pResourceParent->m_fonts.count(index) != 0;
+        if (!parentHasIt && m_defaultFont.hFont) return &m_defaultFont;
+        const TFontInfo copy = *inherited;
+        if (!parentHasIt) {
+            SetDefaultFont(copy.sFontName, copy.iSize, copy.bBold, copy.bUnderline, copy.bItalic);
+            return &m_defaultFont;
+        }
+        AddFont(index, copy.sFontName, copy.iSize, copy.bBold, copy.bUnderline, copy.bItalic);
+        return &m_fonts[index];
+    }
     return GetDefaultFontInfo();
+}
+
+// The same fonts made again at the window's DPI.
+void CPaintManagerUI::RemakeFonts() {
+    for (auto& [id, info] : m_fonts) {
+        if (!info.hFont) continue;
+        const TFontInfo old = info;
+        AddFont(id, old.sFontName, old.iSize, old.bBold, old.bUnderline, old.bItalic);  // frees the old one
+    }
+    if (m_defaultFont.hFont) {
+        const TFontInfo old = m_defaultFont;
+        SetDefaultFont(old.sFontName, old.iSize, old.bBold, old.bUnderline, old.bItalic);  // frees the old one
+    }
 }
 
 void CPaintManagerUI::SetResourceParent(CPaintManagerUI* pParent) {
@@ -104,7 +143,7 @@ void CPaintManagerUI::SetResourceParent(CPaintManagerUI* pParent) {
 }
 
 void CPaintManagerUI::SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
-    HFONT font = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    HFONT font = MakeFont(m_dpiScale, pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!font) return;
     if (m_defaultFont.hFont) DeleteObject(m_defaultFont.hFont);
     m_defaultFont = TFontInfo();
@@ -130,6 +169,7 @@ TFontInfo* CPaintManagerUI::GetDefaultFontInfo() {
     return &m_defaultFont;
 }
 
+// A named image of the window (or of a window it falls back to).
 const TImageInfo* CPaintManagerUI::GetImage(LPCTSTR bitmap) const {
     if (!bitmap || !*bitmap) return nullptr;
     auto own = m_images.find(CDuiString(bitmap));
@@ -138,9 +178,7 @@ const TImageInfo* CPaintManagerUI::GetImage(LPCTSTR bitmap) const {
         auto inherited = parent->m_images.find(CDuiString(bitmap));
         if (inherited != parent->m_images.end()) return inherited->second;
     }
-    auto& shared = SharedImages();
-    auto it = shared.find(SharedKey(bitmap));
-    return it == shared.end() ? nullptr : it->second;
+    return nullptr;
 }
 
 const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWORD mask) {
@@ -148,23 +186,81 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWOR
     return image ? image : AddImage(bitmap, type, mask);
 }
 
+namespace {
+
+// The set of a skin image a window at dpi draws from: the nearest the skin
+// has at or above its DPI. Null (logged once) when the skin lacks the image.
+const TImageInfo* ChosenSet(LPCTSTR bitmap, LPCTSTR type, int dpi, int* setDpi) {
+    std::wstring key = SharedKey(bitmap);
+    if (MissingImages().count(key)) return nullptr;
+    SharedImage& shared = SharedImages()[key];
+    LPCTSTR mapped = CResourceManager::GetInstance()->GetImagePath(bitmap);
+    const std::wstring file = mapped ? mapped : bitmap;
+    for (int set : ImageSetPreference(dpi)) {
+        auto found = shared.sets.find(set);
+        if (found == shared.sets.end()) {
+            TImageInfo* decoded = set == CDpiScale::kLayoutDpi ? CRenderEngine::LoadImage(file.c_str())
+                                                               : DecodeSkinFile(ImageSetFile(file, set));
+            if (decoded) {
+                decoded->bOwnedByCache = true;
+                decoded->fScale = set / static_cast<double>(CDpiScale::kLayoutDpi);
+                decoded->sResType = type;
+            }
+            found = shared.sets.emplace(set, decoded).first;
+        }
+        if (found->second) {
+            *setDpi = set;
+            return found->second;
+        }
+    }
+    MissingImages()[key] = true;
+    return nullptr;
+}
+
+}  // namespace
+
+// The skin's image at the window's scale: a set drawn for it, or the nearest
+// set scaled to it once and kept.
 const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, LPCTSTR type, DWORD) {
     if (!bitmap || !*bitmap) return nullptr;
-    std::wstring key = SharedKey(bitmap);
-    auto& shared = SharedImages();
-    auto it = shared.find(key);
-    if (it != shared.end()) return it->second;
-    if (MissingImages().count(key)) return nullptr;
-    LPCTSTR mapped = CResourceManager::GetInstance()->GetImagePath(bitmap);
-    TImageInfo* info = CRenderEngine::LoadImage(mapped ? mapped : bitmap, type);
-    if (!info) {
-        MissingImages()[key] = true;
-        return nullptr;
+    int setDpi = 0;
+    const TImageInfo* set = ChosenSet(bitmap, type, m_dpiScale.Dpi(), &setDpi);
+    if (!set || setDpi == m_dpiScale.Dpi()) return set;
+    SharedImage& shared = SharedImages()[SharedKey(bitmap)];
+    TImageInfo*& scaled = shared.scaled[m_dpiScale.Dpi()];
+    if (!scaled) {
+        scaled = ScaleImageRecord(*set, setDpi, m_dpiScale);
+        if (scaled) {
+            scaled->bOwnedByCache = true;
+            scaled->sResType = type;
+        }
     }
-    info->bOwnedByCache = true;
-    info->sResType = type;
-    shared[key] = info;
-    return info;
+    return scaled;
+}
+
+const TImageInfo* CPaintManagerUI::GetImagePart(LPCTSTR bitmap, LPCTSTR type, const RECT& source, RECT* pixels) {
+    const TImageInfo* whole = GetImageEx(bitmap, type);
+    if (!whole) return nullptr;
+    int setDpi = 0;
+    const TImageInfo* set = whole->bScaled ? ChosenSet(bitmap, type, m_dpiScale.Dpi(), &setDpi) : nullptr;
+    if (!set) {
+        // Drawn as it is: the part's pixels in it.
+        const double f = whole->fScale;
+        *pixels = RoundRect(UiRectF{source.left * f, source.top * f, source.right * f, source.bottom * f});
+        pixels->left = std::max<LONG>(pixels->left, 0);
+        pixels->top = std::max<LONG>(pixels->top, 0);
+        pixels->right = std::min<LONG>(pixels->right, whole->nX);
+        pixels->bottom = std::min<LONG>(pixels->bottom, whole->nY);
+        return whole;
+    }
+    SharedImage& shared = SharedImages()[SharedKey(bitmap)];
+    TImageInfo*& part = shared.parts[{m_dpiScale.Dpi(), source.left, source.top, source.right, source.bottom}];
+    if (!part) {
+        part = ScaleImageRecord(*set, setDpi, m_dpiScale, &source);
+        if (part) part->bOwnedByCache = true;
+    }
+    if (part) *pixels = RECT{0, 0, part->nX, part->nY};
+    return part;
 }
 
 const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha) {
@@ -174,6 +270,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int
     info->hBitmap = hBitmap;
     info->nX = iWidth;
     info->nY = iHeight;
+    info->fScale = 1.0;  // made in the window's pixels: an image string's source and corner count them
     info->bAlpha = bAlpha;
     info->bOwnedByCache = true;
     DIBSECTION dib = {};
@@ -197,7 +294,11 @@ void CPaintManagerUI::RemoveAllImages() {
 }
 
 void CPaintManagerUI::RemoveAllSharedImages() {
-    for (auto& image : SharedImages()) FreeOwned(image.second);
+    for (auto& [name, shared] : SharedImages()) {
+        for (auto& set : shared.sets) FreeOwned(set.second);
+        for (auto& scaled : shared.scaled) FreeOwned(scaled.second);
+        for (auto& part : shared.parts) FreeOwned(part.second);
+    }
     SharedImages().clear();
     MissingImages().clear();
 }

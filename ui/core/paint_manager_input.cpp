@@ -119,6 +119,10 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             return false;
         }
         case WM_CAPTURECHANGED: m_bMouseCapture = reinterpret_cast<HWND>(lParam) == m_hWndPaint; return false;
+        case WM_DPICHANGED:
+            OnDpiChanged(wParam, lParam);
+            lRes = 0;
+            return true;
         default: break;
     }
     if (IsMouseMessage(uMsg)) return HandleMouse(uMsg, wParam, lParam, lRes);

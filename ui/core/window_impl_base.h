@@ -12,7 +12,8 @@
 //   dlg.CenterWindow(); UINT code = dlg.ShowModal();
 //
 // Message order (HandleMessage, overridable as a whole): the base's own
-// handlers (OnCreate, OnClose, OnDestroy, OnSize, OnNcHitTest, OnKeyDown, ...;
+// handlers (OnCreate, OnClose, OnDestroy, OnSize, OnNcHitTest, OnKeyDown,
+// OnDpiChanged, ...;
 // each leaves the message unhandled unless it says otherwise), then
 // HandleCustomMessage for every message still unhandled, then the paint
 // manager (painting, control input), then the default window procedure.
@@ -99,6 +100,13 @@ protected:
     virtual LRESULT OnRButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnRButtonUp(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // WM_DPICHANGED (the window went to a display of another scale, or the
+    // display's scale changed): drawn at the new DPI and moved to the rectangle
+    // the system suggests, unless KeepsPlaceOnDpiChange.
+    virtual LRESULT OnDpiChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // A window that covers a given part of the desktop in the screen's pixels (an
+    // overlay) answers true: a new DPI changes how it draws, not where it stands.
+    virtual bool KeepsPlaceOnDpiChange() const { return false; }
 
     // Whether a control under the caption band takes the mouse itself.
     static bool IsInteractive(CControlUI* pControl);

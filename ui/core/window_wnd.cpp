@@ -5,6 +5,7 @@
 
 #include "common/logger.h"
 #include "common/text_convert.h"
+#include "ui/core/dpi_scale.h"
 #include "ui/core/paint_manager.h"
 
 namespace DuiLib {
@@ -161,7 +162,8 @@ void CWindowWnd::Close(UINT nRet) {
 
 UINT CWindowWnd::ShowModalFrom(POINT parking, bool center) {
     if (!m_hWnd) return ShowModal();  // logs the missing window
-    SetWindowPos(m_hWnd, nullptr, parking.x, parking.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = CDpiScale(CDpiScale::OfWindow(m_hWnd)).Scale(parking);
+    SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (center) CenterForModal();
     BringWindowToTop(m_hWnd);
     return ShowModal();

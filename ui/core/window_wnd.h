@@ -44,8 +44,9 @@ public:
     // Returns the code given to Close. Messages of every window keep flowing.
     UINT ShowModal();
     // ShowModal the way dialogs open: moved to parking keeping its size (off
-    // the screen, where a window that is not centred waits unseen), centred by
-    // CenterForModal when center, brought to the top, then the loop. UI thread.
+    // the screen, where a window that is not centred waits unseen; layout units,
+    // at the window's DPI), centred by CenterForModal when center, brought to the
+    // top, then the loop. UI thread.
     UINT ShowModalFrom(POINT parking, bool center);
     // How many ShowModal loops are running (nested ones counted). UI thread.
     static int ModalDepth();

@@ -38,23 +38,23 @@ LPVOID CMenuUI::GetInterface(LPCTSTR pstrName) {
 }
 
 SIZE CMenuUI::ContentSize() {
-    SIZE avail = {9999, 9999};
-    long width = 0, height = 0;
+    const UiSizeF avail = {Exact(9999), Exact(9999)};
+    double width = 0, height = 0;
     int shown = 0;
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* item = GetItemAt(i);
         if (!item->IsVisible()) continue;
-        SIZE sz = item->EstimateSize(avail);
-        RECT pad = item->GetPadding();
+        const UiSizeF sz = item->EstimateSize(avail);
+        const UiRectF pad = item->GetPaddingExact();
         width = std::max(width, sz.cx + pad.left + pad.right);
         height += sz.cy + pad.top + pad.bottom;
         ++shown;
     }
-    if (shown > 1) height += static_cast<long>(shown - 1) * GetList()->GetChildPadding();
-    RECT inset = GetInset(), bodyInset = GetList()->GetInset();
+    if (shown > 1) height += (shown - 1) * GetList()->GetChildPaddingExact();
+    const UiRectF inset = GetInsetExact(), bodyInset = GetList()->GetInsetExact();
     width += inset.left + inset.right + bodyInset.left + bodyInset.right;
     height += inset.top + inset.bottom + bodyInset.top + bodyInset.bottom;
-    return SIZE{std::max(width, 60L), height};
+    return SIZE{std::max(RoundPixel(width), static_cast<long>(Pixels(60))), RoundPixel(height)};
 }
 
 // ---- CMenuElementUI ---------------------------------------------------------
@@ -65,15 +65,15 @@ LPVOID CMenuElementUI::GetInterface(LPCTSTR pstrName) {
     return _wcsicmp(pstrName, L"MenuElement") == 0 ? this : CListContainerElementUI::GetInterface(pstrName);
 }
 
-SIZE CMenuElementUI::EstimateSize(SIZE szAvailable) {
-    SIZE sz = m_cxyFixed;
+UiSizeF CMenuElementUI::EstimateSize(UiSizeF szAvailable) {
+    UiSizeF sz = GetFixedSizeExact();
     if (!m_pManager) return sz;
-    if (sz.cy == 0) sz.cy = m_bLine ? 7 : m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 10;
+    if (sz.cy == 0) sz.cy = m_bLine ? Exact(7) : m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + Pixels(10);
     if (sz.cx == 0) {
         SIZE text = CRenderEngine::GetTextSize(m_pManager->GetPaintDC(), m_pManager, m_sText, m_iFont, DT_SINGLELINE);
-        sz.cx = m_bLine ? 0 : text.cx + m_rcTextPadding.left + m_rcTextPadding.right;
+        sz.cx = m_bLine ? 0 : text.cx + Exact(m_textPadding.left + m_textPadding.right);
         for (int i = 0; i < GetCount(); ++i) {
-            SIZE child = GetItemAt(i)->EstimateSize(szAvailable);
+            const UiSizeF child = GetItemAt(i)->EstimateSize(szAvailable);
             sz.cx = std::max(sz.cx, child.cx);
         }
     }
@@ -85,21 +85,26 @@ void CMenuElementUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (!IntersectRect(&visible, &rcPaint, &m_rcItem)) return;
     if (m_bLine) {
         int y = (m_rcItem.top + m_rcItem.bottom) / 2;
-        CRenderEngine::DrawColor(hDC, {m_rcItem.left + 4, y, m_rcItem.right - 4, y + 1}, m_dwLineColor);
+        CRenderEngine::DrawColor(hDC, {m_rcItem.left + Pixels(4), y, m_rcItem.right - Pixels(4), y + Pixels(1)},
+                                 m_dwLineColor);
         return;
     }
     CListContainerElementUI::DoPaint(hDC, rcPaint);
     if (m_sText.IsEmpty()) return;
     DWORD color = m_dwTextColor && IsEnabled() ? m_dwTextColor : ItemTextColor();
-    RECT rc = {m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-               m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+    const RECT padding = PixelRect(m_textPadding);
+    RECT rc = {m_rcItem.left + padding.left, m_rcItem.top + padding.top, m_rcItem.right - padding.right,
+               m_rcItem.bottom - padding.bottom};
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont,
                             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     if (m_bChecked) {
-        // A small tick left of the text.
-        int x = m_rcItem.left + 8, y = (m_rcItem.top + m_rcItem.bottom) / 2;
-        for (int i = 0; i < 3; ++i) CRenderEngine::DrawColor(hDC, {x + i, y + i - 1, x + i + 1, y + i + 1}, color);
-        for (int i = 0; i < 5; ++i) CRenderEngine::DrawColor(hDC, {x + 3 + i, y + 1 - i, x + 4 + i, y + 3 - i}, color);
+        // A small tick left of the text, drawn in layout units.
+        const int u = std::max(1, Pixels(1));
+        int x = m_rcItem.left + Pixels(8), y = (m_rcItem.top + m_rcItem.bottom) / 2;
+        for (int i = 0; i < 3; ++i)
+            CRenderEngine::DrawColor(hDC, {x + i * u, y + (i - 1) * u, x + (i + 1) * u, y + (i + 1) * u}, color);
+        for (int i = 0; i < 5; ++i)
+            CRenderEngine::DrawColor(hDC, {x + (3 + i) * u, y + (1 - i) * u, x + (4 + i) * u, y + (3 - i) * u}, color);
     }
 }
 
@@ -128,7 +133,7 @@ void CMenuElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     else if (name == L"font")
         m_iFont = ParseInt(pstrValue);
     else if (name == L"textpadding")
-        m_rcTextPadding = ParseRect(pstrValue);
+        m_textPadding = ToRectF(ParseRect(pstrValue));
     else
         CListContainerElementUI::SetAttribute(pstrName, pstrValue);
 }
@@ -191,7 +196,7 @@ void CMenuWnd::InitWindow() {
 
 void CMenuWnd::ResizeMenu() {
     if (!m_hWnd) return;
-    SIZE size = {120, 40};
+    SIZE size = m_PaintManager.GetDpiScale().Scale(SIZE{120, 40});
     if (m_pMenu) {
         size = m_pMenu->ContentSize();
         CControlUI* root = m_PaintManager.GetRoot();

@@ -56,7 +56,8 @@ public:
     CMenuUI();
     LPCTSTR GetClass() const override { return L"MenuUI"; }
     LPVOID GetInterface(LPCTSTR pstrName) override;
-    // The size the elements need (widest element, sum of heights, plus inset).
+    // The size the elements need (widest element, sum of heights, plus inset),
+    // in the window's pixels.
     SIZE ContentSize();
 };
 
@@ -76,7 +77,7 @@ public:
     bool IsCheckItem() const { return m_bCheckItem; }
     DWORD GetTextColor() const { return m_dwTextColor; }
 
-    SIZE EstimateSize(SIZE szAvailable) override;
+    UiSizeF EstimateSize(UiSizeF szAvailable) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
@@ -88,7 +89,7 @@ private:
     DWORD m_dwLineColor = 0xFFDCDCDC;
     DWORD m_dwTextColor = 0;
     int m_iFont = -1;
-    RECT m_rcTextPadding = {24, 0, 16, 0};
+    UiRectF m_textPadding = {24, 0, 16, 0};  // layout units
 };
 
 class CMenuWnd : public WindowImplBase {

@@ -9,6 +9,7 @@
 #include "ui/base/ui_parse.h"
 #include "ui/core/paint_manager.h"
 #include "ui/render/image_decoder.h"
+#include "ui/render/image_sets.h"
 #include "ui/resources/skin_source.h"
 
 namespace DuiLib {
@@ -142,6 +143,20 @@ void DrawTextCoverage(HDC hDC, const RECT& rc, LPCTSTR text, DWORD color, HFONT 
 
 HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC, int cx, int cy, BYTE** pBits) { return CreateDib32(cx, cy, pBits); }
 
+TImageInfo* CRenderEngine::LoadImage(LPCTSTR name, const CDpiScale& scale) {
+    if (!name || !*name) return nullptr;
+    for (int set : ImageSetPreference(scale.Dpi())) {
+        TImageInfo* decoded = set == CDpiScale::kLayoutDpi ? LoadImage(name) : DecodeSkinFile(ImageSetFile(name, set));
+        if (!decoded) continue;
+        decoded->fScale = set / static_cast<double>(CDpiScale::kLayoutDpi);
+        if (set == scale.Dpi()) return decoded;
+        TImageInfo* scaled = ScaleImageRecord(*decoded, set, scale);
+        FreeImage(decoded);
+        return scaled;
+    }
+    return nullptr;
+}
+
 TImageInfo* CRenderEngine::LoadImage(LPCTSTR name, LPCTSTR) {
     if (!name || !*name) return nullptr;
     std::vector<unsigned char> bytes;
@@ -196,22 +211,28 @@ TDrawInfo CRenderEngine::ParseDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify) {
 bool CRenderEngine::DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
                               const TDrawInfo& info) {
     if (!pManager || info.sImageName.IsEmpty()) return false;
-    const TImageInfo* image = pManager->GetImageEx(info.sImageName, info.sResType);
-    if (!image || !image->hBitmap) return false;
+    const CDpiScale& scale = pManager->GetDpiScale();
     RECT dest = rcItem;
     if (info.bHasDest) {
-        dest = {rcItem.left + info.rcDest.left, rcItem.top + info.rcDest.top, rcItem.left + info.rcDest.right,
-                rcItem.top + info.rcDest.bottom};
+        const RECT d = scale.Scale(info.rcDest);
+        dest = {rcItem.left + d.left, rcItem.top + d.top, rcItem.left + d.right, rcItem.top + d.bottom};
         dest.right = std::min(dest.right, rcItem.right);
         dest.bottom = std::min(dest.bottom, rcItem.bottom);
     }
-    RECT source = {0, 0, image->nX, image->nY};
+    const TImageInfo* image = nullptr;
+    RECT source = {};
     if (info.bHasSource) {
-        source = info.rcSource;
-        source.right = std::min<long>(source.right, image->nX);
-        source.bottom = std::min<long>(source.bottom, image->nY);
+        image = pManager->GetImagePart(info.sImageName, info.sResType, info.rcSource, &source);
+    } else {
+        image = pManager->GetImageEx(info.sImageName, info.sResType);
+        if (image) source = {0, 0, image->nX, image->nY};
     }
-    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, info.rcCorner, image->bAlpha, info.uFade, info.bHole);
+    if (!image || !image->hBitmap) return false;
+    // The corners in the image's pixels, the same in the control: the image is at its scale.
+    const double f = image->fScale;
+    const RECT corners = RoundRect(
+        UiRectF{info.rcCorner.left * f, info.rcCorner.top * f, info.rcCorner.right * f, info.rcCorner.bottom * f});
+    DrawImage(hDC, image->hBitmap, dest, rcPaint, source, corners, image->bAlpha, info.uFade, info.bHole);
     return true;
 }
 

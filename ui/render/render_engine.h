@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/base/ui_defs.h"
+#include "ui/core/dpi_scale.h"
 
 namespace DuiLib {
 
@@ -16,18 +17,22 @@ public:
     // Loads an image of the skin (ZIP or resource folder): caller owns the
     // record and frees it with FreeImage. Null (and logged) when missing.
     static TImageInfo* LoadImage(LPCTSTR name, LPCTSTR type = nullptr);
+    // The same at a scale: the skin's set nearest at or above it, scaled to it
+    // when the skin has none drawn for it (see ui/render/image_sets.h). Any thread.
+    static TImageInfo* LoadImage(LPCTSTR name, const CDpiScale& scale);
     // Frees a record from LoadImage. Records that belong to a paint manager's
     // cache (GetImageEx, AddImage) are left alone, so freeing those is harmless.
     static void FreeImage(TImageInfo* info);
 
     // Draws part rcBmpPart of a bitmap into rc, nine-part when rcCorners is not
     // empty (corners unscaled, edges and middle stretched; hole leaves the
-    // middle out). bAlpha: the bitmap has per-pixel alpha (premultiplied).
-    // uFade: overall opacity. Only parts meeting rcPaint are drawn.
+    // middle out). All in pixels. bAlpha: the bitmap has per-pixel alpha
+    // (premultiplied). uFade: overall opacity. Only parts meeting rcPaint are drawn.
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RECT& rcPaint, const RECT& rcBmpPart,
                           const RECT& rcCorners, bool bAlpha, BYTE uFade = 255, bool hole = false);
-    // Draws a parsed image string for a control at rcItem. false when the image
-    // cannot be found.
+    // Draws a parsed image string for a control at rcItem (window pixels): the
+    // string's layout units at the manager's scale, the image taken at it.
+    // false when the image cannot be found.
     static bool DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
                           const TDrawInfo& drawInfo);
     // Parses pStrImage (and the overriding pStrModify, e.g. "dest='0,0,10,10'")

@@ -35,7 +35,8 @@ TEST(SetSlider, BarEndsAtTheValueAcrossTheWholeControl) {
         slider.SetAttribute(L"foreimagedest", c.dest);
         slider.SetPos(RECT{10, 20, 10 + c.width, 36}, false);
         slider.PaintForeImage(nullptr);
-        RECT dest = slider.GetForeImageDest();
+        RECT dest = slider.FilledBar();
+        OffsetRect(&dest, -10, -20);
         EXPECT_EQ(dest.right, c.right) << c.min << ".." << c.max << " value " << c.value;
         EXPECT_EQ(dest.left, 0);
         EXPECT_EQ(dest.top, 7);
@@ -51,8 +52,8 @@ TEST(SetSlider, VerticalSliderKeepsItsRectangle) {
     slider.SetAttribute(L"foreimagedest", L"7,0,10,88");
     slider.SetPos(RECT{0, 0, 16, 88}, false);
     slider.PaintForeImage(nullptr);
-    EXPECT_EQ(slider.GetForeImageDest().right, 10);
-    EXPECT_EQ(slider.GetForeImageDest().bottom, 88);
+    EXPECT_EQ(slider.FilledBar().right, 10);
+    EXPECT_EQ(slider.FilledBar().bottom, 88);
 }
 
 TEST(SetSlider, AttributeAndIdentity) {

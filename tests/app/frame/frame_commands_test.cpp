@@ -136,6 +136,25 @@ TEST_F(CommandsTest, MuteTogglesKeepTheSlidersValueAcrossTheMute) {
     }
 }
 
+// On a display at 144 DPI the window and its list area are 1.5 times larger.
+TEST_F(CommandsTest, TheListAreaOpensAndClosesAtTheWindowsScale) {
+    Option(L"btn_videolist")->Selected(false);
+    PlaceWindow(100, 50, 300);
+    RECT rc = WindowRect(Hwnd());
+    const RECT suggested = {rc.left, rc.top, rc.left + 1287, rc.top + 450};
+    SendMessageW(Hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Click(L"btn_videolist");
+    rc = WindowRect(Hwnd());
+    EXPECT_EQ(rc.right - rc.left, 1287);
+    EXPECT_EQ(rc.bottom - rc.top, 1140);
+    Click(L"btn_videolist");
+    rc = WindowRect(Hwnd());
+    EXPECT_EQ(rc.right - rc.left, 1287);
+    EXPECT_EQ(rc.bottom - rc.top, 450);
+    const RECT back = {rc.left, rc.top, rc.left + 858, rc.top + 300};
+    SendMessageW(Hwnd(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+}
+
 TEST_F(CommandsTest, TheListAreaOpensCentredInTheWorkAreaAndClosesInPlace) {
     Option(L"btn_videolist")->Selected(false);
     PlaceWindow(200, 100, 300);

@@ -164,3 +164,16 @@ TEST(WindowAfterStop, OpenWindowKeptInsideTheWorkArea) {
         EXPECT_TRUE(EqualRect(&placed, &c.expected)) << c.from.x << "," << c.from.y << " -> " << RectText(placed);
     }
 }
+
+// At 144 DPI the open window (1287 x 1140) is larger than a 1280 x 770 work area:
+// its caption stays on the screen, where the user can take it.
+TEST(WindowAfterStop, AWindowLargerThanTheWorkAreaKeepsItsCaptionInside) {
+    const RECT work = {0, 30, 1280, 770};
+    const SIZE open = {1287, 1140};
+    const RECT placed = PlaceOpenWindowInside({100, 250}, open, work);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 30);
+    const POINT listed = PlaceWindowForOpenLists({100, 250, 100 + 1287, 250 + 1140}, work);
+    EXPECT_EQ(listed.x, 0);
+    EXPECT_EQ(listed.y, 30);
+}

@@ -4,9 +4,6 @@
 // here instead of being skipped at run time.
 #include <gtest/gtest.h>
 
-#include <cwchar>
-
-#include "app/controls/app_controls.h"
 #include "app/layouts/camera_wnd_names.h"
 #include "app/layouts/countdown_names.h"
 #include "app/layouts/device_menus_names.h"
@@ -17,7 +14,6 @@
 #include "app/layouts/main_names.h"
 #include "app/layouts/main_sel_menu_names.h"
 #include "app/layouts/toolbar_names.h"
-#include "app/recording_ui/countdown_ui.h"
 #include "common/text_convert.h"
 #include "overlay/layouts/draw_bar_size_names.h"
 #include "overlay/layouts/draw_text_size_names.h"
@@ -26,13 +22,10 @@
 #include "overlay/layouts/sel_setting_names.h"
 #include "overlay/layouts/selarea_wnd_names.h"
 #include "overlay/layouts/spotlight_wnd_names.h"
-#include "overlay/spotlight/spotlight_ui.h"
-#include "schedule/clock_field_controls.h"
 #include "schedule/layouts/plan_add_task_names.h"
 #include "schedule/layouts/plan_task_names.h"
 #include "schedule/layouts/task_cycle_dlg_names.h"
 #include "schedule/layouts/task_repeat_dlg_names.h"
-#include "settings/hotkeys/hotkey_label.h"
 #include "settings/layouts/audio_setting_names.h"
 #include "settings/layouts/auto_stop_record_names.h"
 #include "settings/layouts/hotkey_tip_names.h"
@@ -42,6 +35,7 @@
 #include "shell/layouts/game_record_tip_names.h"
 #include "shell/layouts/msg_tip_names.h"
 #include "shell/layouts/tipbox_names.h"
+#include "tests/app/layouts/program_controls.h"
 #include "tests/ui/ui_test_support.h"
 
 using namespace DuiLib;
@@ -106,18 +100,6 @@ const NameList kAbsentNames[] = {
     {list_right_menu_names::kLayout, list_right_menu_names::kAbsent},
 };
 
-// The program's own controls by layout tag, as its windows make them.
-CControlUI* MakeProgramControl(LPCTSTR tag) {
-    if (CControlUI* control = CreateAppControl(tag)) return control;
-    if (wcscmp(tag, L"CountdownUI") == 0) return new CCountdownUI;
-    if (wcscmp(tag, L"SelArea") == 0) return new CSelAreaUI;
-    if (wcscmp(tag, L"DragBtn") == 0) return new CDragBtnUI;
-    if (wcscmp(tag, L"HotkeyLabel") == 0) return new HotkeyLabel;
-    if (CControlUI* control = CreateClockFieldControl(tag)) return control;
-    if (wcscmp(tag, L"SpotlightUI") == 0) return new CSpotlightUI;
-    return nullptr;
-}
-
 std::string Text(const wchar_t* text) { return WideToUtf8(text); }
 
 }  // namespace
@@ -125,7 +107,7 @@ std::string Text(const wchar_t* text) { return WideToUtf8(text); }
 TEST(LayoutNames, EveryNameIsInItsLayoutWithItsInterface) {
     for (const NameList& list : kNameLists) {
         ui_test::TestWindow window(list.layout, L"LayoutNamesTestWindow");
-        window.makeControl = MakeProgramControl;
+        window.makeControl = layout_tests::MakeProgramControl;
         ASSERT_TRUE(window.Open()) << Text(list.layout) << " does not build";
         for (size_t i = 0; i < list.count; ++i) {
             const LayoutName& entry = list.names[i];

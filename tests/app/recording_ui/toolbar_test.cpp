@@ -97,6 +97,16 @@ TEST(ToolbarPlacement, BelowAboveOrInsideTheArea) {
         EXPECT_EQ(pt.x, c.expected.x) << c.what;
         EXPECT_EQ(pt.y, c.expected.y) << c.what;
     }
+    // At 144 DPI the bar is 675 x 69, 15 pixels off the area, 90 above its bottom inside it.
+    const PlacementCase scaled[] = {
+        {"below, right-aligned, at 144 DPI", {100, 100, 700, 500}, {24, 515}},
+        {"inside, at 144 DPI", {0, 0, 1280, 800}, {604, 641}},
+    };
+    for (const PlacementCase& c : scaled) {
+        POINT pt = ToolbarPosition(c.area, kScreen, DuiLib::CDpiScale(144));
+        EXPECT_EQ(pt.x, c.expected.x) << c.what;
+        EXPECT_EQ(pt.y, c.expected.y) << c.what;
+    }
 }
 
 TEST_F(ToolbarFixture, CreatedAgainstTheAreaTopMostAndShown) {
