@@ -7,18 +7,35 @@ namespace {
 
 using DpiForWindowFn = UINT(WINAPI*)(HWND);
 using DpiForSystemFn = UINT(WINAPI*)();
+using WindowContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+using ThreadContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)();
+using AwarenessFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
 
 // user32's DPI calls of Windows 10 1607 on; null on older systems.
 struct DpiCalls {
     DpiForWindowFn forWindow = nullptr;
     DpiForSystemFn forSystem = nullptr;
+    WindowContextFn windowContext = nullptr;
+    ThreadContextFn threadContext = nullptr;
+    AwarenessFn awareness = nullptr;
     DpiCalls() {
         HMODULE user32 = GetModuleHandleW(L"user32.dll");
         if (!user32) return;
-        forWindow =
-            reinterpret_cast<DpiForWindowFn>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-        forSystem =
-            reinterpret_cast<DpiForSystemFn>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
+        forWindow = Find<DpiForWindowFn>(user32, "GetDpiForWindow");
+        forSystem = Find<DpiForSystemFn>(user32, "GetDpiForSystem");
+        windowContext = Find<WindowContextFn>(user32, "GetWindowDpiAwarenessContext");
+        threadContext = Find<ThreadContextFn>(user32, "GetThreadDpiAwarenessContext");
+        awareness = Find<AwarenessFn>(user32, "GetAwarenessFromDpiAwarenessContext");
+    }
+    template <typename Fn>
+    static Fn Find(HMODULE module, const char* name) {
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+    // A DPI-unaware window or thread is given 96 and drawn stretched by the system
+    // (as GetDpiForWindow and GetDpiForSystem document); Wine answers the system's
+    // DPI there, so the awareness is asked for itself.
+    bool Unaware(DPI_AWARENESS_CONTEXT context) const {
+        return context && awareness && awareness(context) == DPI_AWARENESS_UNAWARE;
     }
 };
 
@@ -32,6 +49,7 @@ int Usable(UINT dpi) { return dpi >= 24 && dpi <= 960 ? static_cast<int>(dpi) : 
 }  // namespace
 
 int CDpiScale::OfSystem() {
+    if (Calls().threadContext && Calls().Unaware(Calls().threadContext())) return kLayoutDpi;
     if (Calls().forSystem)
         if (int dpi = Usable(Calls().forSystem())) return dpi;
     HDC screen = GetDC(nullptr);
@@ -41,6 +59,7 @@ int CDpiScale::OfSystem() {
 }
 
 int CDpiScale::OfWindow(HWND hwnd) {
+    if (hwnd && Calls().windowContext && Calls().Unaware(Calls().windowContext(hwnd))) return kLayoutDpi;
     if (hwnd && Calls().forWindow)
         if (int dpi = Usable(Calls().forWindow(hwnd))) return dpi;
     return OfSystem();
