@@ -9,6 +9,7 @@
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "engine/ffmpeg_api.h"
+#include "engine/recording_span.h"
 #include "engine/writer_output_names.h"
 #include "engine/writer_record_file.h"
 
@@ -17,11 +18,6 @@ namespace {
 const wchar_t* const kMarkerSuffix = L".unfinished";
 const wchar_t* const kTriedSuffix = L".recovering";  // the marker while its recording is tried
 const wchar_t* const kCopySuffix = L".finishing";
-
-struct InputCloser {
-    AVFormatContext* ctx = nullptr;
-    ~InputCloser() { avformat_close_input(&ctx); }
-};
 
 // The copy's format context, writing through the file layer.
 struct OutputCloser {
@@ -33,14 +29,14 @@ struct OutputCloser {
     }
 };
 
-// A fragmented MP4's times are those its fragments carry.
-bool OpenInput(const std::wstring& path, InputCloser* in) {
+// A fragmented MP4's times are those its fragments carry; a last fragment cut by a
+// kill is left out (CRecordingInput).
+bool OpenInput(const std::wstring& path, CRecordingInput* in) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "use_tfdt", "1", 0);
-    const int opened = avformat_open_input(&in->ctx, WideToUtf8(path).c_str(), nullptr, &options);
+    const bool opened = in->Open(path, &options);
     av_dict_free(&options);
-    if (opened < 0) return false;
-    return avformat_find_stream_info(in->ctx, nullptr) >= 0 && in->ctx->nb_streams > 0;
+    return opened;
 }
 
 bool AddStreams(const AVFormatContext* in, AVFormatContext* out) {
@@ -55,7 +51,8 @@ bool AddStreams(const AVFormatContext* in, AVFormatContext* out) {
 
 struct CopyResult {
     PacketCounts copied;
-    int readEnd = 0;  // what the last av_read_frame returned
+    int readEnd = 0;      // what the last av_read_frame returned
+    int64_t dataEnd = 0;  // the furthest byte of the file a copied packet came from
     bool written = true;
 };
 
@@ -85,7 +82,7 @@ CopyResult CopyPackets(AVFormatContext* in, AVFormatContext* out) {
 }
 
 // Whether the copy holds all of the recording: every packet its writer wrote, or,
-// when that is not known, everything up to the end of the file.
+// when that is not known, everything up to the end of what can be read.
 bool CopyIsWhole(const CopyResult& copy, const PacketCounts* expected, const std::wstring& from) {
     const char* where = "RemuxRecording";
     if (copy.copied.video + copy.copied.audio == 0) return false;
@@ -106,20 +103,20 @@ bool CopyIsWhole(const CopyResult& copy, const PacketCounts* expected, const std
 }
 
 bool Remux(const std::wstring& from, const std::wstring& to, const PacketCounts* expected) {
-    InputCloser in;
+    CRecordingInput in;
     if (!OpenInput(from, &in)) return false;
     const std::string fromName = WideToUtf8(from), toName = WideToUtf8(to);
     const AVOutputFormat* format = av_guess_format(nullptr, fromName.c_str(), nullptr);
     OutputCloser out;
     if (!format || avformat_alloc_output_context2(&out.ctx, format, nullptr, toName.c_str()) < 0 || !out.ctx)
         return false;
-    if (!AddStreams(in.ctx, out.ctx)) return false;
+    if (!AddStreams(in.Context(), out.ctx)) return false;
     CRecordFile file;
     if (!file.Open(to)) return false;
     out.ctx->pb = file.Context();
     out.ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_write_header(out.ctx, nullptr) < 0) return false;
-    const CopyResult copy = CopyPackets(in.ctx, out.ctx);
+    const CopyResult copy = CopyPackets(in.Context(), out.ctx);
     const bool trailer = av_write_trailer(out.ctx) >= 0;
     out.ctx->pb = nullptr;
     file.Close();  // flushed to the disk
@@ -190,10 +187,10 @@ bool FinishRecordingInPlace(const std::wstring& path, const PacketCounts* expect
 }
 
 bool IsPlayableRecording(const std::wstring& path) {
-    InputCloser in;
+    CRecordingInput in;
     if (!OpenInput(path, &in)) return false;
     AVPacket* pkt = av_packet_alloc();
-    const bool read = pkt && av_read_frame(in.ctx, pkt) >= 0;
+    const bool read = pkt && av_read_frame(in.Context(), pkt) >= 0;
     av_packet_free(&pkt);
     return read;
 }

@@ -257,3 +257,43 @@ TEST_F(FinishTest, RecoveryTriesEachMarkedFileOnceAndKeepsIt) {
     EXPECT_FALSE(FileExists(tried + L".recovering"));
     EXPECT_TRUE(FinishUnfinishedRecordings(dir.path()).empty()) << "each was tried once";
 }
+
+// A program killed while it wrote the last fragment leaves its list ("moof") cut, a
+// tail of zeros, or its samples cut: the file is recovered with every packet before
+// the cut, and made ordinary.
+TEST_F(FinishTest, AFileCutInItsLastFragmentKeepsEverythingBeforeTheCut) {
+    const std::wstring path = FragmentedRecording(L"cut.mp4", 6, false);
+    const std::string intact = ReadFileBytes(path);
+    int fragments = 0;
+    while (BoxOffset(intact, "moof", fragments) >= 0) ++fragments;
+    ASSERT_GT(fragments, 4);
+    const int64_t lastList = BoxOffset(intact, "moof", fragments - 1);
+    const int64_t lastSamples = BoxOffset(intact, "mdat", fragments - 1);
+    ASSERT_GT(lastSamples, lastList);
+    ASSERT_TRUE(WriteFileBytes(dir.File(L"whole fragments.mp4"), intact.substr(0, size_t(lastList))));
+    const PacketCounts before = CountsOf(dir.File(L"whole fragments.mp4"));
+    ASSERT_GT(before.video, 100);
+    const size_t samplesEnd = intact.size();  // the last fragment's samples end the file
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool moreThanBefore;  // the cut fragment's whole samples are kept too
+    } cases[] = {
+        {"24 bytes before the end of its list", intact.substr(0, size_t(lastSamples) - 24), false},
+        {"60 bytes before the end of its list", intact.substr(0, size_t(lastSamples) - 60), false},
+        {"zeros over its list", intact.substr(0, size_t(lastList) + 100) + std::string(5000, '\0'), false},
+        {"half way through its samples", intact.substr(0, (size_t(lastSamples) + samplesEnd) / 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        ASSERT_TRUE(MarkUnfinished(path));
+        EXPECT_EQ(FinishUnfinishedRecordings(dir.path()), std::vector<std::wstring>{path}) << "it plays";
+        EXPECT_FALSE(IsFragmentedMp4(path)) << "made ordinary";
+        const PacketCounts after = CountsOf(path);
+        EXPECT_GE(after.video, before.video) << "every picture before the cut";
+        EXPECT_GE(after.audio, before.audio);
+        if (c.moreThanBefore) EXPECT_GT(after.video + after.audio, before.video + before.audio);
+        EXPECT_FALSE(Marked(path));
+    }
+}
