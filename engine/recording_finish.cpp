@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "common/logger.h"
@@ -18,6 +20,42 @@ namespace {
 const wchar_t* const kMarkerSuffix = L".unfinished";
 const wchar_t* const kTriedSuffix = L".recovering";  // the marker while its recording is tried
 const wchar_t* const kCopySuffix = L".finishing";
+const char* const kCrashedText = "crashed";
+
+// The tried marker of the recording this thread is finishing at a start, if any.
+thread_local const std::wstring* t_triedMarker = nullptr;
+
+// What a tried marker says: how often the file was tried, or that a try brought the
+// program down.
+struct TryRecord {
+    int tries = 0;
+    bool crashed = false;
+};
+
+TryRecord ReadTryRecord(const std::wstring& tried) {
+    TryRecord record;
+    HANDLE file = CreateFileW(tried.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return record;
+    char text[32] = {};
+    DWORD done = 0;
+    ReadFile(file, text, sizeof text - 1, &done, nullptr);
+    CloseHandle(file);
+    record.crashed = strncmp(text, kCrashedText, strlen(kCrashedText)) == 0;
+    if (strncmp(text, "tries ", 6) == 0) record.tries = atoi(text + 6);
+    if (!record.crashed && record.tries < 1) record.tries = 1;  // a marker of an earlier kind: one try
+    return record;
+}
+
+// Written through: the note survives a power cut that follows.
+bool WriteTryRecord(const std::wstring& tried, const std::string& text) {
+    HANDLE file = CreateFileW(tried.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    const bool written = WriteFile(file, text.data(), DWORD(text.size()), &done, nullptr) && done == text.size() &&
+                         FlushFileBuffers(file);
+    CloseHandle(file);
+    return written;
+}
 
 // The copy's format context, writing through the file layer.
 struct OutputCloser {
@@ -195,6 +233,8 @@ bool IsPlayableRecording(const std::wstring& path) {
     return read;
 }
 
+// The marker goes only once the file is listed: a kill before that leaves it to the
+// next start, which lists it. A file that holds nothing playable loses its marker.
 FinishedFile FinishClosedRecording(const ClosedFile& file) {
     const char* where = "FinishClosedRecording";
     FinishedFile finished;
@@ -203,50 +243,78 @@ FinishedFile FinishClosedRecording(const ClosedFile& file) {
     SplitExtension(file.path, &stem, &extension);
     if (_wcsicmp(extension.c_str(), L".mp4") == 0)
         FinishRecordingInPlace(file.path, file.countsKnown ? &file.counts : nullptr);
-    ClearUnfinished(file.path);
     finished.plays = IsPlayableRecording(file.path);
     if (!finished.plays) {
         LogBoth(where, "[file]%s holds nothing playable: not listed error", WideToUtf8(file.path).c_str());
+        ClearUnfinished(file.path);
         return finished;
     }
     finished.listed = AppendVideoList(file.path);
     finished.listWriteFailed = !finished.listed;
+    if (finished.listed) ClearUnfinished(file.path);
     return finished;
 }
 
 std::vector<std::wstring> FindUnfinishedRecordings(const std::wstring& folder) {
+    const char* where = "FindUnfinishedRecordings";
     const std::wstring base = folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\";
+    std::vector<std::wstring> recordings;
     for (const std::wstring& tried : FilesEndingIn(base, kTriedSuffix)) {
-        LogBoth("FindUnfinishedRecordings",
-                "[file]%s its finishing at an earlier start never ended: kept as it is, not tried again error",
-                WideToUtf8(WithoutSuffix(tried, kTriedSuffix)).c_str());
-        DeleteFileW((WithoutSuffix(tried, kTriedSuffix) + kCopySuffix).c_str());
+        const std::wstring recording = WithoutSuffix(tried, kTriedSuffix);
+        const TryRecord record = ReadTryRecord(tried);
+        if (!record.crashed && record.tries < kRecoveryTries) {
+            LogBoth(where, "[file]%s [tries]%d its finishing at an earlier start was stopped: tried again",
+                    WideToUtf8(recording).c_str(), record.tries);
+            recordings.push_back(recording);
+            continue;
+        }
+        LogBoth(where,
+                record.crashed ? "[file]%s brought the program down when it was finished: kept as it is, not tried "
+                                 "again error"
+                               : "[file]%s its finishing never ended: kept as it is, not tried again error",
+                WideToUtf8(recording).c_str());
+        DeleteFileW((recording + kCopySuffix).c_str());
+        DeleteHidden(UnfinishedMarkerOf(recording));
         DeleteHidden(tried);
     }
-    std::vector<std::wstring> recordings;
-    for (const std::wstring& marker : FilesEndingIn(base, kMarkerSuffix))
-        recordings.push_back(WithoutSuffix(marker, kMarkerSuffix));
+    for (const std::wstring& marker : FilesEndingIn(base, kMarkerSuffix)) {
+        const std::wstring recording = WithoutSuffix(marker, kMarkerSuffix);
+        if (std::find(recordings.begin(), recordings.end(), recording) == recordings.end())
+            recordings.push_back(recording);
+    }
+    std::sort(recordings.begin(), recordings.end());
     return recordings;
 }
 
+// Each try is counted in the tried marker before the file is touched; the marker goes
+// once the file is listed (or found to hold nothing playable).
 FinishedFile RecoverRecording(const std::wstring& recording) {
     const char* where = "FinishUnfinishedRecordings";
     FinishedFile finished;
     finished.path = recording;
-    const std::wstring marker = UnfinishedMarkerOf(recording), tried = recording + kTriedSuffix;
-    if (!MoveFileExW(marker.c_str(), tried.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        LogBoth(where, "[file]%s [error]%lu its marker could not be set aside: not tried error",
-                WideToUtf8(recording).c_str(), GetLastError());
-        DeleteHidden(marker);
+    const std::wstring tried = recording + kTriedSuffix;
+    const TryRecord record = ReadTryRecord(tried);
+    if (!WriteTryRecord(tried, "tries " + std::to_string(record.tries + 1))) {
+        LogBoth(where, "[file]%s [error]%lu its try could not be noted: not tried error", WideToUtf8(recording).c_str(),
+                GetLastError());
+        DeleteHidden(UnfinishedMarkerOf(recording));
         return finished;
     }
+    DeleteHidden(UnfinishedMarkerOf(recording));
     DeleteFileW((recording + kCopySuffix).c_str());  // a copy the killed program had begun
+    t_triedMarker = &tried;
     if (GetFileAttributesW(recording.c_str()) != INVALID_FILE_ATTRIBUTES) FinishRecordingInPlace(recording);
     finished.plays = IsPlayableRecording(recording);
+    t_triedMarker = nullptr;
     LogBoth(where,
             finished.plays ? "[file]%s unfinished recording finished"
                            : "[file]%s unfinished recording holds nothing playable: not listed",
             WideToUtf8(recording).c_str());
+    if (finished.plays) {
+        finished.listed = AppendVideoList(recording);
+        finished.listWriteFailed = !finished.listed;
+        if (!finished.listed) return finished;  // the next start lists it
+    }
     DeleteHidden(tried);
     return finished;
 }
@@ -256,4 +324,8 @@ std::vector<std::wstring> FinishUnfinishedRecordings(const std::wstring& folder)
     for (const std::wstring& recording : FindUnfinishedRecordings(folder))
         if (RecoverRecording(recording).plays) finished.push_back(recording);
     return finished;
+}
+
+void NoteCrashWhileRecovering() {
+    if (const std::wstring* tried = t_triedMarker) WriteTryRecord(*tried, kCrashedText);
 }
