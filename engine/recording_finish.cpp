@@ -151,6 +151,7 @@ bool Remux(const std::wstring& from, const std::wstring& to, const PacketCounts*
     if (!AddStreams(in.Context(), out.ctx)) return false;
     CRecordFile file;
     if (!file.Open(to)) return false;
+    file.KeepFree(kCopyRoomMargin);
     out.ctx->pb = file.Context();
     out.ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_write_header(out.ctx, nullptr) < 0) return false;
@@ -188,6 +189,24 @@ void DeleteHidden(const std::wstring& path) {
     DeleteFileW(path.c_str());
 }
 
+// Free space above the file's size and the margin: the recording that goes on keeps
+// room while the copy is made beside the file.
+bool LeavesRoomForCopy(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ULARGE_INTEGER available = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        !GetDiskFreeSpaceExW((FolderOf(path) + L"\\").c_str(), &available, nullptr, nullptr))
+        return true;  // the copy finds out for itself
+    const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    if (available.QuadPart > size + kCopyRoomMargin) return true;
+    LogBoth("FinishRecordingInPlace",
+            "[file]%s [size]%llu [free]%llu bytes: no room for the copy that makes it an ordinary MP4 beside the "
+            "recording; it stays written in fragments (it plays as it is)",
+            WideToUtf8(path).c_str(), static_cast<unsigned long long>(size),
+            static_cast<unsigned long long>(available.QuadPart));
+    return false;
+}
+
 }  // namespace
 
 std::wstring UnfinishedMarkerOf(const std::wstring& recording) { return recording + kMarkerSuffix; }
@@ -212,6 +231,7 @@ bool RemuxRecording(const std::wstring& from, const std::wstring& to, const Pack
 // written through: a power cut leaves the one or the other, whole.
 bool FinishRecordingInPlace(const std::wstring& path, const PacketCounts* expected) {
     const std::wstring copy = path + kCopySuffix;
+    if (!LeavesRoomForCopy(path)) return false;
     if (!RemuxRecording(path, copy, expected)) {
         LogBoth("FinishRecordingInPlace", "[file]%s could not be copied whole: kept as written error",
                 WideToUtf8(path).c_str());

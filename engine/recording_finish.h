@@ -37,6 +37,11 @@ struct FinishedFile {
     bool listWriteFailed = false;  // it plays, but "videolist.txt" did not take it
 };
 
+// A copy that makes a recording ordinary is made only when it leaves this much free
+// on the drive besides the file's own size, and it stops when it would leave less: a
+// recording that goes on on that drive never runs out of room because of a copy.
+constexpr uint64_t kCopyRoomMargin = uint64_t(128) << 20;
+
 // Every packet FFmpeg can read from `from` copied into a new file `to` of the
 // container that from's extension names, and flushed to the disk. With `expected`,
 // the copy must hold at least that many packets of each kind; without it, the
@@ -44,8 +49,8 @@ struct FinishedFile {
 // or when the copy could not be written.
 bool RemuxRecording(const std::wstring& from, const std::wstring& to, const PacketCounts* expected = nullptr);
 // path made an ordinary file of its container in place (through a copy beside it
-// that replaces it only when it is whole and on the disk); on failure path stays as
-// it is. false then.
+// that replaces it only when it is whole and on the disk); on failure, or when the
+// drive has no room for the copy (kCopyRoomMargin), path stays as it is. false then.
 bool FinishRecordingInPlace(const std::wstring& path, const PacketCounts* expected = nullptr);
 // The file opens as media and holds at least one packet.
 bool IsPlayableRecording(const std::wstring& path);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/file_paths.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 
@@ -112,6 +113,7 @@ int CRecordFile::Write(void* opaque, uint8_t* data, int size) {
     const int total = size;
     const DWORD fault = FaultOfWrite(self->m_path, self->m_file, size);
     if (fault != ERROR_SUCCESS) return self->Fail(fault);
+    if (!self->LeavesRoom(size)) return self->Fail(ERROR_DISK_FULL);
     while (size > 0) {
         DWORD done = 0;
         if (!WriteFile(self->m_file, data, static_cast<DWORD>(size), &done, nullptr) || done == 0)
@@ -120,6 +122,22 @@ int CRecordFile::Write(void* opaque, uint8_t* data, int size) {
         size -= static_cast<int>(done);
     }
     return total;
+}
+
+bool CRecordFile::LeavesRoom(int size) {
+    if (m_keepFree == 0) return true;
+    if (m_sinceRoomCheck > 0 && m_sinceRoomCheck + size < kRoomCheckBytes) {
+        m_sinceRoomCheck += size;
+        return true;
+    }
+    m_sinceRoomCheck = size;
+    ULARGE_INTEGER available = {};
+    if (!GetDiskFreeSpaceExW((FolderOf(m_path) + L"\\").c_str(), &available, nullptr, nullptr)) return true;
+    if (available.QuadPart >= m_keepFree + uint64_t(kRoomCheckBytes)) return true;
+    LogBoth("CRecordFile::Write", "[file]%s [free]%llu bytes: it would leave less than %llu bytes free error",
+            WideToUtf8(m_path).c_str(), static_cast<unsigned long long>(available.QuadPart),
+            static_cast<unsigned long long>(m_keepFree));
+    return false;
 }
 
 int64_t CRecordFile::Seek(void* opaque, int64_t offset, int whence) {

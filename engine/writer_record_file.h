@@ -32,6 +32,7 @@ void SetRecordFileFaults(RecordFileFaults* faults);
 class CRecordFile {
 public:
     static constexpr ULONGLONG kFlushPeriodMs = 500;
+    static constexpr int64_t kRoomCheckBytes = 1 << 20;
 
     CRecordFile() = default;
     ~CRecordFile() { Close(); }
@@ -49,6 +50,10 @@ public:
     // Any thread, outside the output mutex: what was handed to the file so far (see
     // avio_flush) to the disk. The file must stay open meanwhile.
     void Sync();
+    // From now on a write that would leave less than `bytes` free on the file's drive
+    // fails as a full disk would (asked every kRoomCheckBytes written): a copy made
+    // beside a recording leaves the recording room to go on.
+    void KeepFree(uint64_t bytes) { m_keepFree = bytes; }
     // Flushes and closes; the context is freed (the format context must no longer
     // point to it). A failure of that last flush is kept in Failure().
     void Close();
@@ -60,10 +65,13 @@ private:
     static int Write(void* opaque, uint8_t* data, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
     int Fail(DWORD error);
+    bool LeavesRoom(int size);
 
     std::wstring m_path;
     HANDLE m_file = INVALID_HANDLE_VALUE;
     AVIOContext* m_io = nullptr;
     std::atomic<WriteFailure> m_failure{WriteFailure::kNone};
     ULONGLONG m_lastFlush = 0;
+    uint64_t m_keepFree = 0;
+    int64_t m_sinceRoomCheck = 0;  // bytes written since free space was last asked
 };
