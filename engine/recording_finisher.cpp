@@ -17,8 +17,14 @@ CRecordingFinisher::~CRecordingFinisher() {
 void CRecordingFinisher::Add(const ClosedFile& file) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.push_back(file);
+    ++m_added;
     if (!m_worker.joinable()) m_worker = std::thread(&CRecordingFinisher::Run, this);
     m_changed.notify_all();
+}
+
+bool CRecordingFinisher::AllReported() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reported == m_added;
 }
 
 bool CRecordingFinisher::IsIdle() {
@@ -45,6 +51,7 @@ void CRecordingFinisher::Run() {
         const FinishedFile finished = m_step(file);
         lock.lock();
         const bool last = m_queue.empty();
+        ++m_reported;
         lock.unlock();
         if (m_report) m_report(finished, last);
         lock.lock();

@@ -29,6 +29,11 @@ public:
     void Add(const ClosedFile& file);
     // Any thread: no file is queued or being finished.
     bool IsIdle();
+    // Any thread: every file added so far has been reported (or is being reported
+    // now): no more report comes unless a file is added, and the destructor waits for
+    // no copy. A report's own "last" may be stale by the time it is read: a file can be
+    // added after it was made.
+    bool AllReported();
     // Any thread but the worker's: returns once IsIdle.
     void WaitIdle();
 
@@ -41,6 +46,8 @@ private:
     std::condition_variable m_changed;
     std::deque<ClosedFile> m_queue;
     bool m_working = false;
+    uint64_t m_added = 0;
+    uint64_t m_reported = 0;  // counted before each report is made
     bool m_stopping = false;
     std::thread m_worker;
 };

@@ -73,6 +73,9 @@ public:
     void StopRecord();
     // Any thread: every closed file is whole and listed (or found not to play).
     bool FilesFinished() { return m_finisher->IsIdle(); }
+    // Any thread: every closed file has been reported to the finished notice (the last
+    // report may still be returning): deleting the object waits for no copy.
+    bool FilesAllReported() { return m_finisher->AllReported(); }
     // Waits until FilesFinished.
     void WaitForFinishedFiles() { m_finisher->WaitIdle(); }
     // Why the recording had to end: the first write that failed (also in the drain and
