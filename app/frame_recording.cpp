@@ -137,6 +137,7 @@ void CVistrelFrame::OnRecordingFinished(WPARAM wParam) {
         break;
     }
     delete finished;
+    m_powerAfterCopies.CopyEnded();
 }
 
 bool CVistrelFrame::FilesBeingFinished() const {
@@ -244,12 +245,12 @@ void CVistrelFrame::OnProgressTick() {
 }
 
 void CVistrelFrame::OnAutoStopReached() {
-    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, *m_power};
+    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, m_powerAfterCopies};
     HandleAutoStopReached(g_recordeState != _StopState, target, m_progressBoard);
 }
 
 void CVistrelFrame::OnPlanDurationReached() {
-    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, *m_power};
+    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, m_powerAfterCopies};
     HandlePlanDurationReached(g_recordeState != _StopState, target, plan_task_param_.complete_option, m_progressBoard);
 }
 

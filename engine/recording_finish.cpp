@@ -24,6 +24,8 @@ const char* const kCrashedText = "crashed";
 
 // The tried marker of the recording this thread is finishing at a start, if any.
 thread_local const std::wstring* t_triedMarker = nullptr;
+// Where this thread's copies tell how far they are.
+thread_local std::atomic<int>* t_copyPermille = nullptr;
 
 // What a tried marker says: how often the file was tried, or that a try brought the
 // program down.
@@ -94,8 +96,13 @@ struct CopyResult {
     bool written = true;
 };
 
+void NoteCopyProgress(AVFormatContext* in, int64_t fileSize) {
+    if (t_copyPermille && in->pb && fileSize > 0)
+        *t_copyPermille = static_cast<int>(std::min<int64_t>(1000, avio_tell(in->pb) * 1000 / fileSize));
+}
+
 // Packets until the input ends (or breaks off, as a killed recording does).
-CopyResult CopyPackets(AVFormatContext* in, AVFormatContext* out) {
+CopyResult CopyPackets(AVFormatContext* in, AVFormatContext* out, int64_t fileSize) {
     CopyResult result;
     AVPacket* pkt = av_packet_alloc();
     if (!pkt) result.readEnd = AVERROR(ENOMEM);
@@ -112,6 +119,7 @@ CopyResult CopyPackets(AVFormatContext* in, AVFormatContext* out) {
             result.written = false;
             break;
         }
+        NoteCopyProgress(in, fileSize);
         if (type == AVMEDIA_TYPE_VIDEO) ++result.copied.video;
         if (type == AVMEDIA_TYPE_AUDIO) ++result.copied.audio;
     }
@@ -155,7 +163,7 @@ bool Remux(const std::wstring& from, const std::wstring& to, const PacketCounts*
     out.ctx->pb = file.Context();
     out.ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_write_header(out.ctx, nullptr) < 0) return false;
-    const CopyResult copy = CopyPackets(in.Context(), out.ctx);
+    const CopyResult copy = CopyPackets(in.Context(), out.ctx, in.Span().fileSize);
     const bool trailer = av_write_trailer(out.ctx) >= 0;
     out.ctx->pb = nullptr;
     file.Close();  // flushed to the disk
@@ -345,6 +353,8 @@ std::vector<std::wstring> FinishUnfinishedRecordings(const std::wstring& folder)
         if (RecoverRecording(recording).plays) finished.push_back(recording);
     return finished;
 }
+
+void SetCopyProgress(std::atomic<int>* permille) { t_copyPermille = permille; }
 
 void NoteCrashWhileRecovering() {
     if (const std::wstring* tried = t_triedMarker) WriteTryRecord(*tried, kCrashedText);

@@ -7,6 +7,7 @@
 // moment leaves one whole recording.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ bool RemuxRecording(const std::wstring& from, const std::wstring& to, const Pack
 // that replaces it only when it is whole and on the disk); on failure, or when the
 // drive has no room for the copy (kCopyRoomMargin), path stays as it is. false then.
 bool FinishRecordingInPlace(const std::wstring& path, const PacketCounts* expected = nullptr);
+// Where the copies made on this thread say how far they have read their file (per
+// mille); null for nowhere.
+void SetCopyProgress(std::atomic<int>* permille);
 // The file opens as media and holds at least one packet.
 bool IsPlayableRecording(const std::wstring& path);
 

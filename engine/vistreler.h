@@ -76,6 +76,8 @@ public:
     // Any thread: every closed file has been reported to the finished notice (the last
     // report may still be returning): deleting the object waits for no copy.
     bool FilesAllReported() { return m_finisher->AllReported(); }
+    // Any thread: how far the closed files are from being whole.
+    FinisherProgress FinishingProgress() { return m_finisher->Progress(); }
     // Waits until FilesFinished.
     void WaitForFinishedFiles() { m_finisher->WaitIdle(); }
     // Why the recording had to end: the first write that failed (also in the drain and

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/lists/file_lists.h"
+#include "common/auto_stop_options.h"
 #include "common/record_globals.h"
 #include "engine/vistreler.h"
 #include "tests/app/recording/noise_window.h"
@@ -62,4 +63,27 @@ TEST_F(RecordingTest, AStaleLastFileNoticeNeverMakesTheWindowWaitForACopy) {
     watchdog.join();
     faults.Release();
     EXPECT_TRUE(WaitForFinishedFiles()) << "the recorder goes once its final part is whole";
+}
+
+// "关机" after an automatic stop waits for the copy of the last part: the machine goes
+// down once the recording is whole, not while it is being copied.
+TEST_F(RecordingTest, AShutdownAfterTheAutomaticStopWaitsForTheLastCopy) {
+    AutoStopOptions options;
+    options.enabled = true;
+    options.byTime = true;
+    options.seconds = 2;
+    options.action = L"关机";
+    frame->ProgressBoard().SetAutoStopOptions(options);
+    FileFaults faults;
+    faults.HoldWrites(L".mp4.finishing");  // a long copy
+    ChooseFullScreen(false);
+    frame->OnClickStartRecord();
+    ASSERT_TRUE(WaitFor([] { return g_recordeState == _StopState && !frame->IsRecordingUnderWay(); }, 30000))
+        << "stopped by itself";
+    ASSERT_TRUE(WaitFor([&] { return faults.Holding(); })) << "the last part is being copied";
+    EXPECT_EQ(power.shutdowns, 0) << "not while the copy runs";
+    faults.Release();
+    ASSERT_TRUE(WaitForFinishedFiles());
+    EXPECT_EQ(power.shutdowns, 1) << "once it is whole";
+    power.shutdowns = 0;
 }
