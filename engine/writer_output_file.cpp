@@ -271,7 +271,8 @@ void CSaveVideoFileThread::PeriodicFlush() {
 // goes on without it: the header and what the other streams have go out, and a
 // stream that starts later keeps its start time (its first fragment says where it
 // lies). And when no packet has come for a whole period (the capture stalls), the
-// packets the interleaving and the current fragment hold go out too.
+// packets the interleaving and the current fragment hold go out too, and the next
+// fragment keeps its own start time.
 void CSaveVideoFileThread::PutHeldPacketsOut() {
     if (m_headerHeld && avio_tell(m_oc->pb) > 0) m_headerHeld = false;  // every stream had its first packet
     bool streamWithout = false;
@@ -292,6 +293,10 @@ void CSaveVideoFileThread::PutHeldPacketsOut() {
     av_interleaved_write_frame(m_oc, nullptr);
     av_write_frame(m_oc, nullptr);
     m_muxerHoldsPackets = false;
+    // The fragment just put out ended with its last packet's own duration; the next
+    // one starts at its own first packet's time (told in its "tfdt"), not where this
+    // one ended: the first picture after a stall keeps its time.
+    if (strcmp(m_oc->oformat->name, "mp4") == 0) av_opt_set(m_oc->priv_data, "movflags", "+frag_discont", 0);
 }
 
 // Frame paths, any capture thread: the first failure is kept and the file takes

@@ -2,6 +2,7 @@
 // durations, timestamps, names, parts, the list of recordings, failed openings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/text_convert.h"
@@ -381,3 +382,38 @@ TEST_F(OutputFileTest, PicturesOfAnotherSizeAreRefusedAndSaidOnce) {
 }
 
 }  // namespace
+
+// A recording without sound whose capture stalls keeps the time of the first picture
+// after the stall: the fragment put out while no packet came does not pull the next
+// one back to where the stall began. In the file as written and once made ordinary.
+TEST_F(OutputFileTest, APictureAfterACaptureStallKeepsItsTime) {
+    for (bool ordinary : {false, true}) {
+        SCOPED_TRACE(ordinary ? "made ordinary" : "as written");
+        FileFaults faults;
+        if (!ordinary) faults.FailWrites(L".finishing", 0, ERROR_WRITE_FAULT);
+        WriterSetup setup{dir.File(ordinary ? L"stall ordinary.mp4" : L"stall.mp4")};
+        bool opened = false;
+        auto writer = OpenWriter(setup, &owner, &opened);
+        ASSERT_TRUE(opened);
+        CaptureScript script;
+        script.seconds = 3;
+        RunCapture(*writer, script);
+        writer->PeriodicFlush();
+        writer->PeriodicFlush();  // a whole period without a packet: what the muxer held goes out
+        script.from = 5;
+        script.seconds = 6;
+        RunCapture(*writer, script);
+        writer->coPutFun();
+        EXPECT_EQ(IsFragmentedMp4(setup.name), !ordinary);
+        ProbedFile file = ProbeFile(setup.name);
+        const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video);
+        std::vector<int64_t> pts = video->pts;
+        std::sort(pts.begin(), pts.end());
+        const double tb = av_q2d(video->timeBase);
+        auto after = std::find_if(pts.begin(), pts.end(), [tb](int64_t t) { return t * tb > 2.98; });
+        ASSERT_NE(after, pts.end());
+        EXPECT_NEAR(*after * tb, 5.0, 0.005) << "the picture taken at 5 s";
+        EXPECT_NEAR(*(after - 1) * tb, 2.96, 0.005) << "the last one before the stall";
+    }
+}
