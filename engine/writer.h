@@ -111,8 +111,9 @@ public:
     bool StopHelpers();  // stops the helper runners, sets the stop flag
 
     // Opens the next output file (a new part when splitting). false on any failure;
-    // the writer then accepts no frame until an opening succeeds.
-    bool HandleoStream();
+    // the writer then accepts no frame until an opening succeeds. Without syncToDisk
+    // (a split) the opening does not wait for the disk; the next periodic flush does.
+    bool HandleoStream(bool syncToDisk = true);
     // Finishes the current file: drains the encoders, writes the trailer, frees the
     // file's contexts and queues and reports it through OnFileFinished; a write that
     // fails in the drain or the trailer counts as a write failure (WriteFailed). Then
@@ -120,6 +121,11 @@ public:
     // "videolist.txt" when it plays: here, or on the finisher's worker when there is
     // one. Does nothing more than free when no file was written.
     void coPutFun();
+    // coPutFun in two halves, for a split: ClosePart under the capture gate (with
+    // keepHandle the file's last wait for the disk is put off), FinishClosedPart after
+    // it (that wait, then the closed file reported and handed to be made whole).
+    void ClosePart(bool keepHandle);
+    void FinishClosedPart();
     // The next part name from the split base; advances the part number.
     std::wstring NFiNa_SpFi();
 
@@ -198,7 +204,7 @@ private:
     void ReleaseOutput();
     std::wstring ChooseFileName();
     bool WriteHeader();
-    void FinishClosedFile();
+    void FinishClosedFile(const ClosedFile& closed);
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
     void PutHeldPacketsOut();
@@ -308,6 +314,10 @@ private:
 
     // The file under the writer's own handle, and what went wrong with files.
     CRecordFile m_file;
+    bool m_syncOpening = true;        // an opening waits for the disk (not a split's)
+    bool m_keepClosedHandle = false;  // ReleaseOutput keeps the closed file's handle
+    HANDLE m_closedHandle = nullptr;  // the closed part's, until FinishClosedPart
+    ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
     std::atomic<bool> m_listWriteFailed{false};

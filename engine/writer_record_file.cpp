@@ -34,8 +34,18 @@ DWORD FaultOfWrite(const std::wstring& path, HANDLE file, int size) {
 
 void SetRecordFileFaults(RecordFileFaults* faults) { g_faults = faults; }
 
-bool CRecordFile::Open(const std::wstring& path) {
+DWORD CRecordFile::SyncHandle(const std::wstring& path, HANDLE handle) {
+    if (!handle || handle == INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
+    if (RecordFileFaults* faults = g_faults.load()) faults->BeforeSync(path);
+    const DWORD error = FlushFileBuffers(handle) ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(handle);
+    return error;
+}
+
+bool CRecordFile::Open(const std::wstring& path, bool syncNow) {
+    static std::atomic<uint64_t> openings{0};
     Close();
+    m_opening = ++openings;
     m_failure = WriteFailure::kNone;
     m_path = path;
     m_file = CreateRecordFile(path);
@@ -45,7 +55,7 @@ bool CRecordFile::Open(const std::wstring& path) {
         LogBoth("CRecordFile::Open", "[file]%s [error]%lu error", WideToUtf8(path).c_str(), error);
         return false;
     }
-    if (!TakesData()) {
+    if (!TakesData(syncNow)) {
         Close();
         DeleteFileW(path.c_str());  // holds nothing
         return false;
@@ -65,10 +75,10 @@ bool CRecordFile::Open(const std::wstring& path) {
 
 // A file on a full drive is created all the same: a first block written and taken
 // back shows whether it can hold a recording.
-bool CRecordFile::TakesData() {
+bool CRecordFile::TakesData(bool syncNow) {
     static const char zeros[kBufferSize] = {};
     DWORD done = 0;
-    if (!WriteFile(m_file, zeros, kBufferSize, &done, nullptr) || done != kBufferSize || !FlushFileBuffers(m_file)) {
+    if (!WriteFile(m_file, zeros, kBufferSize, &done, nullptr) || done != kBufferSize || (syncNow && !SyncNow())) {
         m_failure = WriteFailureOfWinError(done != kBufferSize && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL
                                                                                                   : GetLastError());
         if (m_failure == WriteFailure::kNone) m_failure = WriteFailure::kDiskFull;
@@ -86,22 +96,45 @@ void CRecordFile::Flush(bool force) {
     if (!force && now - m_lastFlush < kFlushPeriodMs) return;
     m_lastFlush = now;
     avio_flush(m_io);
-    if (m_failure == WriteFailure::kNone && !FlushFileBuffers(m_file)) Fail(GetLastError());
+    if (m_failure == WriteFailure::kNone && !SyncNow()) Fail(GetLastError());
 }
 
-void CRecordFile::Sync() {
-    if (m_file != INVALID_HANDLE_VALUE && m_failure == WriteFailure::kNone && !FlushFileBuffers(m_file))
-        Fail(GetLastError());
+void CRecordFile::FlushToWindows() {
+    if (m_io) avio_flush(m_io);
+}
+
+bool CRecordFile::SyncNow() {
+    if (RecordFileFaults* faults = g_faults.load()) faults->BeforeSync(m_path);
+    return FlushFileBuffers(m_file) != FALSE;
+}
+
+HANDLE CRecordFile::HandleForSync(uint64_t* opening) const {
+    *opening = m_opening;
+    HANDLE copy = nullptr;
+    if (m_file == INVALID_HANDLE_VALUE || m_failure != WriteFailure::kNone ||
+        !DuplicateHandle(GetCurrentProcess(), m_file, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+void CRecordFile::NoteSyncFailure(uint64_t opening, DWORD error) {
+    if (error != ERROR_SUCCESS && opening == m_opening && m_file != INVALID_HANDLE_VALUE) Fail(error);
 }
 
 void CRecordFile::Close() {
+    if (m_io) Flush(true);
+    if (HANDLE file = CloseKeepingHandle()) CloseHandle(file);
+}
+
+HANDLE CRecordFile::CloseKeepingHandle() {
     if (m_io) {
-        Flush(true);
+        avio_flush(m_io);
         av_freep(&m_io->buffer);
         avio_context_free(&m_io);
     }
-    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    HANDLE file = m_file == INVALID_HANDLE_VALUE ? nullptr : m_file;
     m_file = INVALID_HANDLE_VALUE;
+    return file;
 }
 
 // Once a write has failed nothing more is written: the file stays a whole

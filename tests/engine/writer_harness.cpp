@@ -268,10 +268,17 @@ void FileFaults::HoldWrites(const std::wstring& pathPart) {
     m_holdPart = pathPart;
 }
 
+void FileFaults::HoldSyncs(const std::wstring& pathPart) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    ResetEvent(m_released);
+    m_holdSyncPart = pathPart;
+}
+
 void FileFaults::Release() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_holdPart.clear();
+        m_holdSyncPart.clear();
     }
     SetEvent(m_released);
 }
@@ -302,4 +309,16 @@ DWORD FileFaults::WriteError(const std::wstring& path, int64_t offset, int size)
         m_holding = false;
     }
     return ERROR_SUCCESS;
+}
+
+void FileFaults::BeforeSync(const std::wstring& path) {
+    bool hold;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        hold = !m_holdSyncPart.empty() && path.find(m_holdSyncPart) != std::wstring::npos;
+    }
+    if (!hold) return;
+    m_syncHolding = true;
+    WaitForSingleObject(m_released, 60000);  // a bound for a test that fails
+    m_syncHolding = false;
 }
