@@ -119,7 +119,8 @@ public:
     // fails in the drain or the trailer counts as a write failure (WriteFailed). Then
     // the file is made whole (an MP4 made ordinary) and its name appended to
     // "videolist.txt" when it plays: here, or on the finisher's worker when there is
-    // one. Does nothing more than free when no file was written.
+    // one. Does nothing more than free when no file was written; a file that holds no
+    // packet is removed, not reported.
     void coPutFun();
     // coPutFun in two halves, for a split: ClosePart under the capture gate (with
     // keepHandle the file's last wait for the disk is put off), FinishClosedPart after
@@ -205,6 +206,7 @@ private:
     std::wstring ChooseFileName();
     bool WriteHeader();
     void FinishClosedFile(const ClosedFile& closed);
+    void RemoveEmptyFile();
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
     void PutHeldPacketsOut();

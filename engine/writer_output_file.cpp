@@ -42,10 +42,10 @@ std::wstring CSaveVideoFileThread::NFiNa_SpFi() {
     return PartFileName(m_SpFi_SPa, n);
 }
 
-std::wstring CSaveVideoFileThread::ChooseFileName() {
-    if (m_bSplit) return NFiNa_SpFi();  // parts are written over, not renamed
-    return UniqueFileName(m_of);
-}
+// A file that exists is never written over: a part, too, takes the first free name
+// (a recording started in the same second as the last one finds its parts there, the
+// last of them maybe still being copied).
+std::wstring CSaveVideoFileThread::ChooseFileName() { return UniqueFileName(m_bSplit ? NFiNa_SpFi() : m_of); }
 
 bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
     const SettingRecord settings = CSettingData::GetInstance()->GetSettings();
@@ -242,11 +242,26 @@ void CSaveVideoFileThread::ClosePart(bool keepHandle) {
         if (written) NoteCloseFailure();
     }
     m_closedPart = ClosedFile{};
-    if (written) {
+    if (written && m_written.video + m_written.audio == 0) {
+        RemoveEmptyFile();
+    } else if (written) {
         m_closedPart.path = m_of;
         m_closedPart.countsKnown = true;
         m_closedPart.counts = m_written;
     }
+}
+
+// A file that holds no packet (a part opened by a split and stopped while paused, a
+// stop before the first picture) is no recording: it goes, with its marker.
+void CSaveVideoFileThread::RemoveEmptyFile() {
+    if (m_closedHandle) CloseHandle(m_closedHandle);
+    m_closedHandle = nullptr;
+    if (DeleteFileW(m_of.c_str()))
+        LogBoth(kClose, "[file]%s holds nothing: removed", WideToUtf8(m_of).c_str());
+    else
+        LogBoth(kClose, "[file]%s [error]%lu holds nothing, but could not be removed error", WideToUtf8(m_of).c_str(),
+                GetLastError());
+    ClearUnfinished(m_of);
 }
 
 // The closed part's last data to the disk, then it is reported and made whole.

@@ -323,8 +323,8 @@ TEST_F(RecordingTest, AStopBeforeTheStartTakesTheWindowsMadeForIt) {
     frame->onStopRecord();
 }
 
-// The record hotkey during the countdown stops the recording being armed: its
-// file is finished and listed, and the countdown's end starts nothing.
+// The record hotkey during the countdown stops the recording being armed: nothing
+// was recorded, so no file is left, and the countdown's end starts nothing.
 TEST_F(RecordingTest, AStopDuringTheCountdownFinishesTheFile) {
     Configure([](SettingRecord& s) { s.Check_Countdown = true; });
     ChooseFullScreen(false);
@@ -335,13 +335,11 @@ TEST_F(RecordingTest, AStopDuringTheCountdownFinishesTheFile) {
     EXPECT_FALSE(frame->IsRecordingUnderWay());
     EXPECT_TRUE(WaitFor([] { return FindWindowW(L"CountdownWnd", nullptr) == nullptr; })) << "the countdown went";
     ASSERT_TRUE(WaitForFinishedFiles());
-    const std::vector<std::wstring> files = Recordings();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(ProbeFile(OutputFile(files[0])).opened) << "a finished file";
+    EXPECT_TRUE(Recordings().empty()) << "a file that holds nothing is not left";
     ui_test::Pump(3500);  // past the countdown's end
     EXPECT_EQ(g_recordeState, _StopState);
     EXPECT_FALSE(IsShown(L"toolbar"));
-    EXPECT_EQ(Recordings().size(), 1u);
+    EXPECT_TRUE(Recordings().empty());
 }
 
 // Noise on the screen makes the parts' 1 MiB quickly.
