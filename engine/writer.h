@@ -106,7 +106,13 @@ public:
     bool Init(bool useVideo, bool useSysAudio, bool useMicAudio);
     void SetVideoUsed(bool on) { m_bVideoUsed = on; }
     void SetAudioUsed(bool on) { m_bAudioUsed = on; }
-    void SetRecordState(int32_t state) { m_ReSt = state; }
+    // The recording's state changed (start, pause, resume, stop): its moment is kept on
+    // the clock (MarkState), so that each packet is judged by the state it was
+    // captured in. UI thread.
+    void SetRecordState(int32_t state) {
+        m_clock.MarkState(state);
+        m_ReSt = state;
+    }
     bool ClearStop();
     bool StopHelpers();  // stops the helper runners, sets the stop flag
 
@@ -132,6 +138,7 @@ public:
 
     // --- Timing: the writer's clock (writer_clock.h), written by the capture side ---
     CWriterClock& Clock() { return m_clock; }
+    const CWriterClock& Clock() const { return m_clock; }
     void _wfi_fip_up2(int64_t firstPacketTime) { m_clock._wfi_fip_up2(firstPacketTime); }
     int64_t FirstPacketTime() const { return m_clock.FirstPacketTime(); }
     // pts - first-packet time - accumulated pause.

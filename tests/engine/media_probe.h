@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct PictureSample {
     double luma = 0;
 };
 std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, int width, int height);
+// Every decoded picture of the file's first video stream with its time in seconds.
+void ForEachPicture(const std::wstring& path, const std::function<void(double seconds, const AVFrame& picture)>& visit);
 
 // Amplitude of the frequency component `hz` in samples [from, from + count).
 double ToneAmplitude(const std::vector<float>& samples, int sampleRate, double hz, size_t from, size_t count);

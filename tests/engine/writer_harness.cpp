@@ -1,6 +1,7 @@
 #include "tests/engine/writer_harness.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -65,8 +66,16 @@ FakeInput::FakeInput() : ctx_(avformat_alloc_context()) {
 
 FakeInput::~FakeInput() { avformat_free_context(ctx_); }
 
+namespace {
+// The capture clock's now for the writers the harness opens: the time of the packet
+// being fed (before the first, just before kCaptureStart).
+std::atomic<int64_t> g_captureNow{kCaptureStart - 1};
+}  // namespace
+
 std::unique_ptr<CSaveVideoFileThread> OpenWriter(const WriterSetup& setup, osRecord* owner, bool* opened) {
     auto writer = std::make_unique<CSaveVideoFileThread>(owner);
+    g_captureNow = kCaptureStart - 1;
+    writer->Clock().SetTimeSource([] { return g_captureNow.load(); });
     writer->SetFrameRate(25);
     writer->SetSplit(setup.split);
     writer->SetOutputName(setup.name);
@@ -140,14 +149,16 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
         if (e.pts < kCaptureStart + CaptureTicks(s.from)) continue;
         const int32_t type = e.source < 0 ? kSourceScreen : s.sounds[e.source].type;
         const bool paused = e.pts >= pauseFrom && e.pts < pauseTo;
+        g_captureNow = e.pts;  // each packet is read as it is captured
         w.SetRecordState(paused ? _PauseState : _RecordingState);
         // The capture sources' own rules decide what reaches the writer.
         const CPacketRules rules(type, s.video, sysUsed, micUsed, "harness");
-        if (rules.Drops(w, g_userSelMode)) {
-            rules.OnDropped(w, e.pts);
+        const int64_t captured = rules.CaptureTime(w, e.pts);
+        if (rules.Drops(w, g_userSelMode, captured)) {
+            rules.OnDropped(w, e.pts, captured);
             continue;
         }
-        if (!rules.AlignFirstPacket(w, e.pts) || !rules.ResolvePause(w, e.pts)) continue;
+        if (!rules.AlignFirstPacket(w, e.pts) || !rules.ResolvePause(w, e.pts, captured)) continue;
         if (e.source < 0) {
             AVFrame* picture = MakePicture(kPictureWidth, kPictureHeight, static_cast<int>(e.index));
             if (w.HandlefFrame1(picture, scaler, w.RelativePts(e.pts), kCaptureTimeBase)) ++pictures;
