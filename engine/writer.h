@@ -9,13 +9,16 @@
 //
 // Lock order: locks held together are taken in this order, never the other way round:
 //   m_packetLock > m_fileLock > m_mixMutex > the clock's alignment mutex > a sound queue's lock.
-// The pending-frame lock (m_pendingMutex) and the output lock (m_outMutex) are taken
-// under the file lock (and the mix lock), each alone: no other lock is taken while
-// either is held.
+// The output lock (m_outMutex) and the pending-frame lock (m_pendingMutex) are taken
+// under the file lock (and the mix lock), never together, and while either is held
+// no lock is taken but the logger's. The clock's state-mark lock and the logger's
+// are leaves: taken under any of the others, and none is taken while they are held.
+// The finisher's lock is taken with none of the writer's held (a closed file is
+// handed over after the split's gate and the file lock are let go).
 //
 // Besides the capture threads, a flush thread of the writer's own puts the file on
-// the disk twice a second (PeriodicFlush), under the file lock shared and the output
-// lock.
+// the disk twice a second (PeriodicFlush): it hands what the muxer holds to the file
+// under the file lock shared and the output lock, and waits for the disk under none.
 //
 // The writer's files:
 //   writer.cpp               set-up, the sound queues' housekeeping, the pending list
