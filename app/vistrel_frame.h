@@ -309,7 +309,7 @@ public:
     CVistreler* Recorder() const { return m_vistreler.get(); }
     // Some closed or recovered file is not whole yet, or not yet in the list shown.
     bool FilesBeingFinished() const;
-    // Any thread: the closed and recovered files not yet whole, and the copy under way.
+    // UI thread: the closed and recovered files not yet whole, and the copy under way.
     FinisherProgress FilesLeftToFinish() const;
     // UI thread, after the message loop, before the frame is deleted: while files are
     // still being made whole a small window says so (CFinishingWnd); returns once none
