@@ -8,11 +8,13 @@
 
 #include "app/desktop_shell.h"
 #include "common/program_path.h"
+#include "engine/recording_finish.h"
 
 LONG WINAPI write_crash_dump(EXCEPTION_POINTERS* exception) {
     // The desktop first: it must be given back even when the dump fails. Nothing
     // here logs: the crash may have happened inside the logger, holding its lock.
     RestoreDesktopState();
+    NoteCrashWhileRecovering();  // a recording that brings the program down is not tried again
     WriteMiniDumpFile(CrashDumpPath(), exception);
     return EXCEPTION_EXECUTE_HANDLER;
 }

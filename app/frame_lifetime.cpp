@@ -1,5 +1,9 @@
 // Construction, destruction and the destroy path of the main window.
+#include <algorithm>
+#include <cwchar>
+
 #include "app/display_change.h"
+#include "app/finishing_wnd.h"
 #include "app/lists/file_lists.h"
 #include "app/progress/progress_thread.h"
 #include "app/recording_ui/countdown_wnd.h"
@@ -48,6 +52,26 @@ CVistrelFrame::~CVistrelFrame() {
     CSettingData::ReleaseInstance();
     if (m_pSelAreaWnd) m_pSelAreaWnd->SetBorderAnimation(false);
     if (m_hWnd) KillTimer(m_hWnd, kTimerBorderAnimation);
+}
+
+FinisherProgress CVistrelFrame::FilesLeftToFinish() const {
+    FinisherProgress left;
+    auto add = [&left](const FinisherProgress& part) {
+        if (part.files > 0 && left.files == 0) left.permille = part.permille;
+        left.files += part.files;
+    };
+    for (const auto& recorder : m_retiredRecorders) add(recorder->FinishingProgress());
+    if (m_vistreler) add(m_vistreler->FinishingProgress());
+    if (m_recovery) add(m_recovery->Progress());
+    return left;
+}
+
+// Quitting does not wait unseen: the window that shows the copies under way lets
+// the user (and a second start) see why the program has not ended yet.
+void CVistrelFrame::FinishFilesAfterQuit() {
+    CFinishingWnd window([this] { return FilesLeftToFinish(); });
+    window.RunUntilFinished();
+    if (m_powerAfterCopies.ShutdownWaiting()) m_power->ShutdownSystem();  // asked before the quit
 }
 
 LRESULT CVistrelFrame::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {

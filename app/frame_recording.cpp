@@ -149,21 +149,23 @@ void CVistrelFrame::RetireRecorder() {
 }
 
 // UI thread, WM_RECORDING_FINISHED: a file that plays gets its row (its line in
-// "videolist.txt" is already written); a recorder that is done goes.
+// "videolist.txt" is already written); a retired recorder goes once it has reported
+// every file. Its notice's "last" is not enough: it may come from a part closed
+// before the stop, while the copy of the final part is still being made, and the
+// window never waits for a copy.
 void CVistrelFrame::OnRecordingFinished(WPARAM wParam) {
     FinishedRecording* finished = ClaimPostedRecord<FinishedRecording>(wParam);
     if (!finished) return;
     --m_finishedOnTheWay;
     if (finished->file.plays && m_fileLists) m_fileLists->AddRecordingToList(finished->file.path);
     if (finished->file.listWriteFailed) ReportListWriteFailure();
-    if (finished->last) {
-        for (auto it = m_retiredRecorders.begin(); it != m_retiredRecorders.end(); ++it) {
-            if (it->get() != finished->recorder) continue;
-            m_retiredRecorders.erase(it);  // its worker has nothing more to do
-            break;
-        }
+    for (auto it = m_retiredRecorders.begin(); it != m_retiredRecorders.end(); ++it) {
+        if (it->get() != finished->recorder) continue;
+        if ((*it)->FilesAllReported()) m_retiredRecorders.erase(it);  // its worker has nothing more to do
+        break;
     }
     delete finished;
+    m_powerAfterCopies.CopyEnded();
 }
 
 bool CVistrelFrame::FilesBeingFinished() const {
@@ -270,12 +272,12 @@ void CVistrelFrame::OnProgressTick() {
 }
 
 void CVistrelFrame::OnAutoStopReached() {
-    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, *m_power};
+    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, m_powerAfterCopies};
     HandleAutoStopReached(g_recordeState != _StopState, target, m_progressBoard);
 }
 
 void CVistrelFrame::OnPlanDurationReached() {
-    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, *m_power};
+    const CompletionTarget target{[this] { onStopRecord(); }, m_hWnd, m_powerAfterCopies};
     HandlePlanDurationReached(g_recordeState != _StopState, target, plan_task_param_.complete_option, m_progressBoard);
 }
 

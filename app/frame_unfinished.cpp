@@ -14,10 +14,7 @@ namespace {
 // On the worker: one recording finished in place and, when it plays, listed.
 FinishedFile RecoverAndList(const ClosedFile& file) {
     FinishedFile finished = RecoverRecording(file.path);
-    if (!finished.plays) return finished;
-    finished.listed = AppendVideoList(file.path);
-    finished.listWriteFailed = !finished.listed;
-    if (!finished.listed)
+    if (finished.listWriteFailed)
         LogBoth("CVistrelFrame::FinishUnfinishedRecordings", "[file]%s finished but not listed error",
                 WideToUtf8(file.path).c_str());
     return finished;

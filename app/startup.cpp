@@ -56,7 +56,8 @@ int RunMainWindow(DWORD leftChanges) {
     }
     WatchSlowMessages();
     CPaintManagerUI::MessageLoop();
-    delete frame;  // its destructor runs before COM goes
+    frame->FinishFilesAfterQuit();  // the recordings being made whole, in sight
+    delete frame;                   // its destructor runs before COM goes
     return kExitNormal;
 }
 

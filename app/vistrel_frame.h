@@ -52,6 +52,7 @@
 #include "common/monitor_list.h"
 #include "common/record_globals.h"
 #include "common/record_request.h"
+#include "engine/recording_finisher.h"
 #include "ui/duilib.h"
 
 class CFileLists;
@@ -338,6 +339,12 @@ public:
     CVistreler* Recorder() const { return m_vistreler.get(); }
     // Some closed or recovered file is not whole yet, or not yet in the list shown.
     bool FilesBeingFinished() const;
+    // UI thread: the closed and recovered files not yet whole, and the copy under way.
+    FinisherProgress FilesLeftToFinish() const;
+    // UI thread, after the message loop, before the frame is deleted: while files are
+    // still being made whole a small window says so (CFinishingWnd); returns once none
+    // is left.
+    void FinishFilesAfterQuit();
     const std::vector<MonitorInfo>& Monitors() const { return m_monitors; }
     const RECT& MonitorUnion() const { return m_rcMonitorUnion; }
     // What full-screen mode records now: the chosen monitor, else the whole desktop.
@@ -665,6 +672,8 @@ private:
     std::unique_ptr<CFileLists> m_fileLists;
     SystemPowerActions m_systemPower;
     PowerActions* m_power = &m_systemPower;
+    // What the completion actions use: a shutdown waits for the copies under way.
+    PowerAfterCopies m_powerAfterCopies{m_power, [this] { return FilesBeingFinished(); }};
 
     // Controls of main.xml (app/layouts/main_names.h, main_lists_names.h), found
     // once by FindMainControls; owned by the layout, null when it lacks them.

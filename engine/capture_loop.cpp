@@ -83,22 +83,23 @@ void CGetVideoThread::AwaitFirstPacketTime(CThreadRunner* runner, const CPacketR
 
 bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {
     const int32_t mode = g_userSelMode;
+    const int64_t captured = rules.CaptureTime(*m_svF, pkt->pts);
     if (m_type == kSourceCamera) {  // to the preview only, never into the file
-        m_bPr = !rules.Drops(*m_svF, mode);
+        m_bPr = !rules.Drops(*m_svF, mode, captured);
         if (m_bPr && pkt->stream_index == m_nIndex1) HandleVideoPacket(pkt);
         return m_bPr;
     }
     // Held until the packet is in the writer: a split cannot swap the file between
     // this thread's drop test and its hand-over.
     std::shared_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock);
-    if (pkt->pts == AV_NOPTS_VALUE || rules.Drops(*m_svF, mode)) {
+    if (pkt->pts == AV_NOPTS_VALUE || rules.Drops(*m_svF, mode, captured)) {
         if (mode == kSelModeSoundOnly && !m_svF->bEnd) LogFile(kLoop, "[m_cnTN]%s !bEnd", m_cnTN.c_str());
-        rules.OnDropped(*m_svF, pkt->pts);
+        rules.OnDropped(*m_svF, pkt->pts, captured);
         m_bPr = false;
         return false;
     }
     m_bPr = true;
-    if (!rules.AlignFirstPacket(*m_svF, pkt->pts) || !rules.ResolvePause(*m_svF, pkt->pts)) return false;
+    if (!rules.AlignFirstPacket(*m_svF, pkt->pts) || !rules.ResolvePause(*m_svF, pkt->pts, captured)) return false;
     if (pkt->stream_index == m_nIndex1)
         HandleVideoPacket(pkt);
     else if (pkt->stream_index == m_nIndex2)
@@ -129,7 +130,7 @@ void CGetVideoThread::WritePicture(int64_t pts) {
 }
 
 void CGetVideoThread::HandleSoundPacket(const AVPacket* pkt) {
-    if (m_svF->m_ReSt != _RecordingState || !m_soundDecoder || !m_sound) return;
+    if (!m_soundDecoder || !m_sound) return;  // the drop test judged it by when it was captured
     if (avcodec_send_packet(m_soundDecoder, pkt) < 0) return;
     while (avcodec_receive_frame(m_soundDecoder, m_sound) == 0) {
         const int64_t pts = m_sound->pts != AV_NOPTS_VALUE ? m_sound->pts : pkt->pts;

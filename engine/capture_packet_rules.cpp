@@ -16,9 +16,17 @@ int32_t CPacketRules::LeadingSource() const {
 
 bool CPacketRules::IsCamera() const { return type_ == kSourceCamera; }
 
-bool CPacketRules::Drops(const CSaveVideoFileThread& writer, int32_t selMode) const {
-    const int32_t state = writer.m_ReSt;
-    const bool halted = state == _PauseState || state == _StopState;
+int64_t CPacketRules::CaptureTime(const CSaveVideoFileThread& writer, int64_t pts) const {
+    const int64_t now = writer.Clock().RoughNow();
+    if (pts == AV_NOPTS_VALUE) return now;
+    const int64_t apart = pts > now ? pts - now : now - pts;
+    return apart > kOtherTimeLine ? now : pts;
+}
+
+bool CPacketRules::Drops(const CSaveVideoFileThread& writer, int32_t selMode, int64_t captured) const {
+    const int32_t now = writer.m_ReSt;
+    const int32_t then = IsCamera() ? now : writer.Clock().StateAt(captured, now);
+    const bool halted = now == _StopState || then != _RecordingState;
     if (selMode == kSelModeSoundOnly) return halted || !writer.bEnd;
     if (IsCamera()) return false;
     return halted || !writer.IsPictureReady();
@@ -29,8 +37,8 @@ void CPacketRules::LogQueues(CSaveVideoFileThread& writer, const char* when) con
             writer.QueuedSamples(kSourceMicrophone));
 }
 
-void CPacketRules::OnDropped(CSaveVideoFileThread& writer, int64_t pts) const {
-    if (writer.m_ReSt != _PauseState) return;
+void CPacketRules::OnDropped(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const {
+    if (writer.Clock().StateAt(captured, writer.m_ReSt) != _PauseState) return;
     if (!writer.Clock().NotePausedPts(type_, pts, useScreen_, useSys_, useMic_)) return;
     LogQueues(writer, "paused");
     writer.ClAF();
@@ -49,14 +57,14 @@ bool CPacketRules::AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) c
     return true;
 }
 
-bool CPacketRules::ResolvePause(CSaveVideoFileThread& writer, int64_t pts) const {
+bool CPacketRules::ResolvePause(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const {
     CWriterClock& clock = writer.Clock();
     const int64_t start = clock.PauseStart();
-    if (start <= 0) return true;
+    if (start <= 0 && !clock.ResumeAwaiting(captured)) return true;
     if (type_ != LeadingSource()) return false;
     LogFile(kLoop, "[m_cnTN]%s [g_llPause_StartTime]%lld [pkt->pts]%lld", name_, static_cast<long long>(start),
             static_cast<long long>(pts));
-    clock.ResolvePause(pts, useSys_, useMic_);
+    clock.ResolvePause(pts, captured, useSys_, useMic_);
     const int sys = writer.QueuedSamples(kSourceSystemSound);
     const int mic = writer.QueuedSamples(kSourceMicrophone);
     LogFile(kLoop, "[len_sys]%d [len_mic]%d [len_sys - len_mic]%d", sys, mic, sys - mic);

@@ -7,6 +7,7 @@
 // moment leaves one whole recording.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct FinishedFile {
     bool listWriteFailed = false;  // it plays, but "videolist.txt" did not take it
 };
 
+// A copy that makes a recording ordinary is made only when it leaves this much free
+// on the drive besides the file's own size, and it stops when it would leave less: a
+// recording that goes on on that drive never runs out of room because of a copy.
+constexpr uint64_t kCopyRoomMargin = uint64_t(128) << 20;
+
 // Every packet FFmpeg can read from `from` copied into a new file `to` of the
 // container that from's extension names, and flushed to the disk. With `expected`,
 // the copy must hold at least that many packets of each kind; without it, the
@@ -44,24 +50,35 @@ struct FinishedFile {
 // or when the copy could not be written.
 bool RemuxRecording(const std::wstring& from, const std::wstring& to, const PacketCounts* expected = nullptr);
 // path made an ordinary file of its container in place (through a copy beside it
-// that replaces it only when it is whole and on the disk); on failure path stays as
-// it is. false then.
+// that replaces it only when it is whole and on the disk); on failure, or when the
+// drive has no room for the copy (kCopyRoomMargin), path stays as it is. false then.
 bool FinishRecordingInPlace(const std::wstring& path, const PacketCounts* expected = nullptr);
+// Where the copies made on this thread say how far they have read their file (per
+// mille); null for nowhere.
+void SetCopyProgress(std::atomic<int>* permille);
 // The file opens as media and holds at least one packet.
 bool IsPlayableRecording(const std::wstring& path);
 
-// A closed file made ordinary (an MP4), its marker cleared once that is on the disk,
-// and listed when it plays.
+// A closed file made ordinary (an MP4) and listed when it plays; its marker goes once
+// it is listed (a file that cannot be listed keeps it, and the next start lists it).
 FinishedFile FinishClosedRecording(const ClosedFile& file);
 
-// The recordings in folder that still carry their marker (full paths, in name
-// order). A recording whose earlier finishing never ended (the program died while it
-// was tried) is not returned: its marker goes and the file is kept as it is.
+// How often a start tries a recording whose earlier tries were stopped (the program
+// was killed or the machine went down meanwhile) before it is kept as it is.
+constexpr int kRecoveryTries = 3;
+
+// The recordings in folder still to be finished (full paths, in name order): those
+// that carry their marker, and those whose finishing at an earlier start was stopped
+// before it ended. A recording whose try brought the program down, or that was tried
+// kRecoveryTries times, is not returned: its markers go and the file is kept as it is.
 std::vector<std::wstring> FindUnfinishedRecordings(const std::wstring& folder);
-// One recording found unfinished: its marker is set aside before it is tried, so a
-// file that brings the program down is tried once; then it is finished in place.
-// No marker is left; listing it is the caller's.
+// One recording found unfinished: the try is noted beside it ("<file>.recovering")
+// before it is touched; then it is finished in place and listed when it plays, and
+// only then the note goes.
 FinishedFile RecoverRecording(const std::wstring& recording);
-// Both of the above for every marked recording in folder; those that play are
+// Both of the above for every such recording in folder; those that play are
 // returned (full paths, in name order).
 std::vector<std::wstring> FinishUnfinishedRecordings(const std::wstring& folder);
+// The crash filter's: when this thread is finishing a recording at a start, its note
+// says that the try brought the program down, so that no later start tries it again.
+void NoteCrashWhileRecovering();

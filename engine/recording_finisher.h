@@ -3,6 +3,7 @@
 // waits for the copy that makes an MP4 ordinary.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -10,6 +11,13 @@
 #include <thread>
 
 #include "engine/recording_finish.h"
+
+// How far a finisher is: the files not yet whole, and how far the copy of the one
+// under way has read it (per mille; -1 while unknown).
+struct FinisherProgress {
+    int files = 0;
+    int permille = -1;
+};
 
 class CRecordingFinisher {
 public:
@@ -29,6 +37,13 @@ public:
     void Add(const ClosedFile& file);
     // Any thread: no file is queued or being finished.
     bool IsIdle();
+    // Any thread: every file added so far has been reported (or is being reported
+    // now): no more report comes unless a file is added, and the destructor waits for
+    // no copy. A report's own "last" may be stale by the time it is read: a file can be
+    // added after it was made.
+    bool AllReported();
+    // Any thread.
+    FinisherProgress Progress();
     // Any thread but the worker's: returns once IsIdle.
     void WaitIdle();
 
@@ -41,6 +56,9 @@ private:
     std::condition_variable m_changed;
     std::deque<ClosedFile> m_queue;
     bool m_working = false;
+    std::atomic<int> m_permille{-1};  // the copy under way, from the worker (SetCopyProgress)
+    uint64_t m_added = 0;
+    uint64_t m_reported = 0;  // counted before each report is made
     bool m_stopping = false;
     std::thread m_worker;
 };

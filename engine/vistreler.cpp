@@ -183,36 +183,42 @@ SplitOutcome CVistreler::SplitFile() {
         return SplitOutcome::kSkipped;
     }
     const int32_t state = m_svF->m_ReSt;
-    SetRecordState(_StopState);
+    m_svF->m_ReSt = _StopState;  // not a change of the recording's state: the gate below holds the sources
     m_svF->StopHelpers();
     // Once the gate is held no source is between its drop test and the writer, and
-    // any that reads on sees the stopped state.
+    // any that reads on sees the stopped state. Under it the part is closed and the
+    // next one opened without waiting for the disk: the disk's waits come after, so
+    // that the capture goes on into the next part at once.
     std::unique_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock, std::defer_lock);
     if (!gate.try_lock_for(std::chrono::milliseconds(kSplitWaitMs))) {
         LogBusySources();
         LogBoth(where, "[wait]%lu ms: a capture source did not leave the writer error",
                 static_cast<unsigned long>(kSplitWaitMs));
-        SetRecordState(state);
+        m_svF->m_ReSt = state;
         return SplitOutcome::kSkipped;
     }
     LogBoth(where, "m_svF->coPutFun()");
-    m_svF->coPutFun();
+    m_svF->ClosePart(true);
     if (m_svF->WriteFailed() != WriteFailure::kNone) {  // kept until the caller has told the user
         LogBoth(where, "the part took no more: the recording ends with the parts written error");
         gate.unlock();
+        m_svF->FinishClosedPart();
         StopSources();
         return SplitOutcome::kRecordingEnded;
     }
     LogBoth(where, "m_svF->HandleoStream()");
-    if (!m_svF->HandleoStream()) {
+    if (!m_svF->HandleoStream(false)) {
         LogBoth(where, "m_svF->HandleoStream() error: the recording ends with the parts written");
         m_splitFailure = m_svF->OpenFailure();
         gate.unlock();
+        m_svF->FinishClosedPart();
         StopSources();
         return SplitOutcome::kRecordingEnded;
     }
     ResetWriterTiming();
-    SetRecordState(state);  // a paused recording stays paused
+    m_svF->m_ReSt = state;  // a paused recording stays paused
+    gate.unlock();
+    m_svF->FinishClosedPart();
     return SplitOutcome::kSplit;
 }
 

@@ -79,6 +79,11 @@ public:
     void StopRecord();
     // Any thread: every closed file is whole and listed (or found not to play).
     bool FilesFinished() { return m_finisher->IsIdle(); }
+    // Any thread: every closed file has been reported to the finished notice (the last
+    // report may still be returning): deleting the object waits for no copy.
+    bool FilesAllReported() { return m_finisher->AllReported(); }
+    // Any thread: how far the closed files are from being whole.
+    FinisherProgress FinishingProgress() { return m_finisher->Progress(); }
     // Waits until FilesFinished.
     void WaitForFinishedFiles() { m_finisher->WaitIdle(); }
     // Stops everything and gives the file up (closed and deleted, not listed): a

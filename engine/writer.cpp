@@ -14,6 +14,7 @@ CSaveVideoFileThread::~CSaveVideoFileThread() {
     // The controller finishes the file first; this only frees what is still held.
     std::unique_lock<std::shared_mutex> file(m_fileLock);
     ReleaseOutput();
+    if (m_closedHandle) CloseHandle(m_closedHandle);
 }
 
 void CSaveVideoFileThread::SetWriterPath(const std::string& path) {

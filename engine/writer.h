@@ -9,13 +9,16 @@
 //
 // Lock order: locks held together are taken in this order, never the other way round:
 //   m_packetLock > m_fileLock > m_mixMutex > the clock's alignment mutex > a sound queue's lock.
-// The pending-frame lock (m_pendingMutex) and the output lock (m_outMutex) are taken
-// under the file lock (and the mix lock), each alone: no other lock is taken while
-// either is held.
+// The output lock (m_outMutex) and the pending-frame lock (m_pendingMutex) are taken
+// under the file lock (and the mix lock), never together, and while either is held
+// no lock is taken but the logger's. The clock's state-mark lock and the logger's
+// are leaves: taken under any of the others, and none is taken while they are held.
+// The finisher's lock is taken with none of the writer's held (a closed file is
+// handed over after the split's gate and the file lock are let go).
 //
 // Besides the capture threads, a flush thread of the writer's own puts the file on
-// the disk twice a second (PeriodicFlush), under the file lock shared and the output
-// lock.
+// the disk twice a second (PeriodicFlush): it hands what the muxer holds to the file
+// under the file lock shared and the output lock, and waits for the disk under none.
 //
 // The writer's files:
 //   writer.cpp               set-up, the sound queues' housekeeping, the pending list
@@ -106,28 +109,42 @@ public:
     bool Init(bool useVideo, bool useSysAudio, bool useMicAudio);
     void SetVideoUsed(bool on) { m_bVideoUsed = on; }
     void SetAudioUsed(bool on) { m_bAudioUsed = on; }
-    void SetRecordState(int32_t state) { m_ReSt = state; }
+    // The recording's state changed (start, pause, resume, stop): its moment is kept on
+    // the clock (MarkState), so that each packet is judged by the state it was
+    // captured in. UI thread.
+    void SetRecordState(int32_t state) {
+        m_clock.MarkState(state);
+        m_ReSt = state;
+    }
     bool ClearStop();
     bool StopHelpers();  // stops the helper runners, sets the stop flag
 
     // Opens the next output file (a new part when splitting). false on any failure;
-    // the writer then accepts no frame until an opening succeeds.
-    bool HandleoStream();
+    // the writer then accepts no frame until an opening succeeds. Without syncToDisk
+    // (a split) the opening does not wait for the disk; the next periodic flush does.
+    bool HandleoStream(bool syncToDisk = true);
     // Finishes the current file: drains the encoders, writes the trailer, frees the
     // file's contexts and queues and reports it through OnFileFinished; a write that
     // fails in the drain or the trailer counts as a write failure (WriteFailed). Then
     // the file is made whole (an MP4 made ordinary) and its name appended to
     // "videolist.txt" when it plays: here, or on the finisher's worker when there is
-    // one. Does nothing more than free when no file was written.
+    // one. Does nothing more than free when no file was written; a file that holds no
+    // packet is removed, not reported.
     void coPutFun();
     // Gives the open file up: closed without its trailer, deleted with its marker,
     // neither reported nor listed. Nothing when no file is open.
     void DiscardFile();
+    // coPutFun in two halves, for a split: ClosePart under the capture gate (with
+    // keepHandle the file's last wait for the disk is put off), FinishClosedPart after
+    // it (that wait, then the closed file reported and handed to be made whole).
+    void ClosePart(bool keepHandle);
+    void FinishClosedPart();
     // The next part name from the split base; advances the part number.
     std::wstring NFiNa_SpFi();
 
     // --- Timing: the writer's clock (writer_clock.h), written by the capture side ---
     CWriterClock& Clock() { return m_clock; }
+    const CWriterClock& Clock() const { return m_clock; }
     void _wfi_fip_up2(int64_t firstPacketTime) { m_clock._wfi_fip_up2(firstPacketTime); }
     int64_t FirstPacketTime() const { return m_clock.FirstPacketTime(); }
     // pts - first-packet time - accumulated pause.
@@ -201,7 +218,8 @@ private:
     void ReleaseOutput();
     std::wstring ChooseFileName();
     bool WriteHeader();
-    void FinishClosedFile();
+    void FinishClosedFile(const ClosedFile& closed);
+    void RemoveEmptyFile();
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
     void PutHeldPacketsOut();
@@ -311,6 +329,10 @@ private:
 
     // The file under the writer's own handle, and what went wrong with files.
     CRecordFile m_file;
+    bool m_syncOpening = true;        // an opening waits for the disk (not a split's)
+    bool m_keepClosedHandle = false;  // ReleaseOutput keeps the closed file's handle
+    HANDLE m_closedHandle = nullptr;  // the closed part's, until FinishClosedPart
+    ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
     std::atomic<bool> m_listWriteFailed{false};

@@ -5,6 +5,39 @@
 #include <utility>
 
 #include "common/record_globals.h"
+#include "engine/capture_clock.h"
+
+int64_t CWriterClock::Now() const { return m_timeSource ? m_timeSource() : CaptureClockNow(); }
+
+int64_t CWriterClock::RoughNow() const { return m_timeSource ? m_timeSource() : QpcClockNow(); }
+
+void CWriterClock::MarkState(int32_t state) {
+    const int64_t at = Now();
+    std::lock_guard<std::mutex> guard(m_markMutex);
+    const int32_t before = m_marks.empty() ? _StopState : m_marks.back().state;
+    if (!m_marks.empty() && before == state) return;
+    const int resumes =
+        (m_marks.empty() ? 0 : m_marks.back().resumes) + (before == _PauseState && state == _RecordingState ? 1 : 0);
+    m_marks.push_back({at, state, resumes});
+    if (m_marks.size() > kKeptMarks) m_marks.pop_front();
+}
+
+int32_t CWriterClock::StateAt(int64_t t, int32_t current) const {
+    std::lock_guard<std::mutex> guard(m_markMutex);
+    if (m_marks.empty()) return current;
+    for (auto it = m_marks.rbegin(); it != m_marks.rend(); ++it)
+        if (it->at <= t) return it->state;
+    return _StopState;
+}
+
+int CWriterClock::ResumesUpTo(int64_t t) const {
+    std::lock_guard<std::mutex> guard(m_markMutex);
+    for (auto it = m_marks.rbegin(); it != m_marks.rend(); ++it)
+        if (it->at <= t) return it->resumes;
+    return 0;
+}
+
+bool CWriterClock::ResumeAwaiting(int64_t t) const { return ResumesUpTo(t) > m_resumesResolved; }
 
 void CWriterClock::SetFirstPacket(int64_t pts, bool sysUsed, bool micUsed) {
     InAli(pts, sysUsed, micUsed);
@@ -65,12 +98,16 @@ void CWriterClock::SetPauseStart(bool screenUsed, bool sysUsed, bool micUsed) {
     g_llPause_StartTime = start;
 }
 
-void CWriterClock::ResolvePause(int64_t pts, bool sysUsed, bool micUsed) {
-    const int64_t start = g_llPause_StartTime;
-    if (start <= 0) return;
-    _alGa_TotTim1 += pts - start;
+void CWriterClock::ResolvePause(int64_t pts, int64_t captured, bool sysUsed, bool micUsed) {
+    int64_t start = g_llPause_StartTime;
+    if (start <= 0 && !ResumeAwaiting(captured)) return;  // no pause to take out
+    if (start <= 0)  // a source noted nothing (it stalled, or the pause was shorter than its packets)
+        start = std::max({m_firstPausedPtsScreen.load(), m_firstPausedPtsSys.load(), m_firstPausedPtsMic.load()});
+    if (start > 0 && pts > start) _alGa_TotTim1 += pts - start;
     InAli(pts, sysUsed, micUsed);
     RPaPar();
+    const int resumes = ResumesUpTo(captured);
+    if (resumes > m_resumesResolved) m_resumesResolved = resumes;
 }
 
 void CWriterClock::RPaPar() {

@@ -1,6 +1,8 @@
-// The writer's clock: a file's first-packet time, the pause being noted and the pause
-// accumulated so far, and the reference that the first sound frames after a file's
-// start or a resume are aligned to. It owns the lock of its alignment record.
+// The writer's clock: the recording's state in time (when the user started, paused
+// and resumed, on the devices' clock), a file's first-packet time, the pause being
+// noted and the pause accumulated so far, and the reference that the first sound
+// frames after a file's start or a resume are aligned to. It owns the lock of its
+// alignment record and that of its state marks.
 //
 // The capture threads write it through their packet rules (the leading source sets the
 // first packet and resolves each pause, every source notes its first paused packet);
@@ -10,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 
 #include "engine/ffmpeg_api.h"
@@ -17,6 +21,23 @@
 
 class CWriterClock {
 public:
+    // --- The recording's state in time ---
+    // Where "now" comes from: the capture devices' clock unless a test gives its own
+    // (its capture clock). Set before the writer is used.
+    void SetTimeSource(std::function<int64_t()> now) { m_timeSource = std::move(now); }
+    // Now on the devices' clock, exact (CaptureClockNow). UI thread.
+    int64_t Now() const;
+    // Now, to a few milliseconds (the performance counter): any thread, cheap.
+    int64_t RoughNow() const;
+    // The recording state became `state` now (a change only). UI thread.
+    void MarkState(int32_t state);
+    // The state in force when something was captured at t: the last change at or
+    // before t, stopped before the first; `current` when none was marked. Any thread.
+    int32_t StateAt(int64_t t, int32_t current) const;
+    // A pause that ended at or before t has not been taken out of the timestamps yet
+    // (ResolvePause). Any thread.
+    bool ResumeAwaiting(int64_t t) const;
+
     // --- First packet and relative times ---
     // Any thread.
     int64_t FirstPacketTime() const { return m_firstPacketTime; }
@@ -44,10 +65,13 @@ public:
     // the latest of them. false (nothing noted) when the pause start was already set
     // or sourceType has no slot.
     bool NotePausedPts(int32_t sourceType, int64_t pts, bool screenUsed, bool sysUsed, bool micUsed);
-    // The leading source's first kept packet after a pause: the time from the pause
-    // start to pts joins the accumulated pause, the alignment reference moves to pts
-    // and the pause parameters are zeroed. Nothing changes while no pause start is set.
-    void ResolvePause(int64_t pts, bool sysUsed, bool micUsed);
+    // The leading source's first kept packet after a pause, captured at `captured`:
+    // the time from the pause start (the latest first paused pts of the sources that
+    // noted one, when not every source did) to pts joins the accumulated pause, the
+    // alignment reference moves to pts, the pause parameters are zeroed and every
+    // pause that ended by `captured` counts as taken out. Nothing changes while no
+    // pause start is set and no pause ended by `captured` waits.
+    void ResolvePause(int64_t pts, int64_t captured, bool sysUsed, bool micUsed);
     // Zeroes g_llPause_StartTime and the first paused pts of every source.
     void RPaPar();
     // Zeroes the accumulated pause, the alignment reference, both need-alignment flags
@@ -71,6 +95,13 @@ public:
     bool AlignQueue(int32_t sourceType, CSoundQueue& queue, int64_t* referencePts = nullptr);
 
 private:
+    struct StateMark {
+        int64_t at;
+        int32_t state;
+        int resumes;  // pauses that ended up to and with this change
+    };
+    static constexpr size_t kKeptMarks = 256;  // far more changes than a device queue lags behind
+    int ResumesUpTo(int64_t t) const;
     std::atomic<int64_t>* FirstPausedSlot(int32_t sourceType);
     const std::atomic<int64_t>* FirstPausedSlot(int32_t sourceType) const;
     int64_t& PendingSamples(int32_t sourceType);
@@ -91,4 +122,9 @@ private:
     bool m_b_NeeAli2 = false;    // the microphone has to
     int64_t g_FiAliSam1 = 0;     // samples to insert (> 0) or drop (< 0) at the system sound queue's head
     int64_t g_FiAliSam2 = 0;     // the same for the microphone queue
+
+    std::function<int64_t()> m_timeSource;
+    mutable std::mutex m_markMutex;  // taken alone
+    std::deque<StateMark> m_marks;
+    std::atomic<int> m_resumesResolved{0};
 };

@@ -42,12 +42,12 @@ std::wstring CSaveVideoFileThread::NFiNa_SpFi() {
     return PartFileName(m_SpFi_SPa, n);
 }
 
-std::wstring CSaveVideoFileThread::ChooseFileName() {
-    if (m_bSplit) return NFiNa_SpFi();  // parts are written over, not renamed
-    return UniqueFileName(m_of);
-}
+// A file that exists is never written over: a part, too, takes the first free name
+// (a recording started in the same second as the last one finds its parts there, the
+// last of them maybe still being copied).
+std::wstring CSaveVideoFileThread::ChooseFileName() { return UniqueFileName(m_bSplit ? NFiNa_SpFi() : m_of); }
 
-bool CSaveVideoFileThread::HandleoStream() {
+bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
     const SettingRecord settings = CSettingData::GetInstance()->GetSettings();
     std::unique_lock<std::shared_mutex> file(m_fileLock);
     ReleaseOutput();  // whatever a failed opening left behind
@@ -55,7 +55,10 @@ bool CSaveVideoFileThread::HandleoStream() {
     m_of = ChooseFileName();
     m_openFailure = WriteFailure::kNone;
     m_writeFailure = WriteFailure::kNone;
-    if (!OpenOutput(settings)) {
+    m_syncOpening = syncToDisk;
+    const bool opened = OpenOutput(settings);
+    m_syncOpening = true;
+    if (!opened) {
         const bool created = m_file.IsOpen();
         if (m_openFailure == WriteFailure::kNone) m_openFailure = WriteFailure::kOther;
         ReleaseOutput();
@@ -90,7 +93,10 @@ bool CSaveVideoFileThread::WriteHeader() {
     int ret = avformat_write_header(m_oc, &options);
     av_dict_free(&options);
     if (ret >= 0) {
-        m_file.Flush(true);
+        if (m_syncOpening)
+            m_file.Flush(true);
+        else
+            m_file.FlushToWindows();
         if (m_file.Failure() == WriteFailure::kNone) return true;
         m_openFailure = m_file.Failure();
         LogBoth(kOpen, "[file]%s %s: the header could not be written error", WideToUtf8(m_of).c_str(),
@@ -174,7 +180,7 @@ bool CSaveVideoFileThread::w_on(const std::string& utf8Name) {
         return false;
     }
     if (m_oc->oformat->flags & AVFMT_NOFILE) return true;
-    if (!m_file.Open(m_of)) {
+    if (!m_file.Open(m_of, m_syncOpening)) {
         m_openFailure = m_file.Failure();
         LogBoth(kOpen, "[ret_avio_open]%d error", AVERROR(EIO));
         return false;
@@ -197,7 +203,10 @@ void CSaveVideoFileThread::ReleaseOutput() {
     if (leftSys || leftMic) LogFile(kClose, "[len_sys]%d [len_mic]%d left in Fifo", leftSys, leftMic);
     ClearPending(true);
     if (m_oc && m_oc->pb == m_file.Context()) m_oc->pb = nullptr;  // the file's own, closed below
-    m_file.Close();
+    if (m_keepClosedHandle)
+        m_closedHandle = m_file.CloseKeepingHandle();
+    else
+        m_file.Close();
     oCtRele(&m_oc);
     m_s1 = m_s2 = nullptr;
     m_bHeaderWritten = false;
@@ -205,6 +214,13 @@ void CSaveVideoFileThread::ReleaseOutput() {
 }
 
 void CSaveVideoFileThread::coPutFun() {
+    ClosePart(false);
+    FinishClosedPart();
+}
+
+// keepHandle: what was written is handed to Windows and the handle kept, so that
+// the wait for the disk comes in FinishClosedPart, after a split's gate.
+void CSaveVideoFileThread::ClosePart(bool keepHandle) {
     LogBoth(kClose, "start");
     bool written;
     {
@@ -220,10 +236,45 @@ void CSaveVideoFileThread::coPutFun() {
             if (m_oc->pb && m_oc->pb->error < 0 && m_file.Failure() == WriteFailure::kNone)
                 NoteWriteFailure(WriteFailureOfAvError(m_oc->pb->error));
         }
+        m_keepClosedHandle = keepHandle && written;
         ReleaseOutput();
+        m_keepClosedHandle = false;
         if (written) NoteCloseFailure();
     }
-    if (written) FinishClosedFile();
+    m_closedPart = ClosedFile{};
+    if (written && m_written.video + m_written.audio == 0) {
+        RemoveEmptyFile();
+    } else if (written) {
+        m_closedPart.path = m_of;
+        m_closedPart.countsKnown = true;
+        m_closedPart.counts = m_written;
+    }
+}
+
+// A file that holds no packet (a part opened by a split and stopped while paused, a
+// stop before the first picture) is no recording: it goes, with its marker.
+void CSaveVideoFileThread::RemoveEmptyFile() {
+    if (m_closedHandle) CloseHandle(m_closedHandle);
+    m_closedHandle = nullptr;
+    if (DeleteFileW(m_of.c_str()))
+        LogBoth(kClose, "[file]%s holds nothing: removed", WideToUtf8(m_of).c_str());
+    else
+        LogBoth(kClose, "[file]%s [error]%lu holds nothing, but could not be removed error", WideToUtf8(m_of).c_str(),
+                GetLastError());
+    ClearUnfinished(m_of);
+}
+
+// The closed part's last data to the disk, then it is reported and made whole.
+void CSaveVideoFileThread::FinishClosedPart() {
+    const DWORD synced = CRecordFile::SyncHandle(m_closedPart.path, m_closedHandle);
+    m_closedHandle = nullptr;
+    if (synced != ERROR_SUCCESS) {
+        LogBoth(kClose, "[file]%s [error]%lu its end could not be put on the disk error",
+                WideToUtf8(m_closedPart.path).c_str(), synced);
+        NoteWriteFailure(WriteFailureOfWinError(synced));
+    }
+    if (!m_closedPart.path.empty()) FinishClosedFile(m_closedPart);
+    m_closedPart = ClosedFile{};
     LogBoth(kClose, "end");
 }
 
@@ -245,34 +296,42 @@ void CSaveVideoFileThread::NoteCloseFailure() {
 // A closed file is reported at once; it is made whole (an MP4 made ordinary) and
 // listed only when it plays (a write that failed may have left nothing), on the
 // finisher's worker when there is one.
-void CSaveVideoFileThread::FinishClosedFile() {
-    ClosedFile closed;
-    closed.path = m_of;
-    closed.countsKnown = true;
-    closed.counts = m_written;
+void CSaveVideoFileThread::FinishClosedFile(const ClosedFile& closed) {
     if (m_finisher) {
-        if (m_owner) m_owner->OnFileFinished(m_of);
+        if (m_owner) m_owner->OnFileFinished(closed.path);
         m_finisher->Add(closed);
         return;
     }
     const FinishedFile finished = FinishClosedRecording(closed);
     if (finished.listWriteFailed) m_listWriteFailed = true;
-    if (m_owner) m_owner->OnFileFinished(m_of);
+    if (m_owner) m_owner->OnFileFinished(closed.path);
 }
 
 // Flush thread, every CRecordFile::kFlushPeriodMs: what the muxer holds goes into the
 // file, and the file to the disk. Only the hand-over into the file is under the
-// output lock; the wait for the disk is not.
+// output lock; the wait for the disk is under no lock.
 void CSaveVideoFileThread::PeriodicFlush() {
-    std::shared_lock<std::shared_mutex> file(m_fileLock);
-    if (!m_bOpen || !m_oc || !m_oc->pb || m_writeFailure != WriteFailure::kNone) return;
+    HANDLE sync;
+    uint64_t opening;
+    std::wstring path;
     {
-        std::lock_guard<std::mutex> out(m_outMutex);
-        PutHeldPacketsOut();
-        avio_flush(m_oc->pb);
-        m_packetsSinceFlush = false;
+        std::shared_lock<std::shared_mutex> file(m_fileLock);
+        if (!m_bOpen || !m_oc || !m_oc->pb || m_writeFailure != WriteFailure::kNone) return;
+        {
+            std::lock_guard<std::mutex> out(m_outMutex);
+            PutHeldPacketsOut();
+            avio_flush(m_oc->pb);
+            m_packetsSinceFlush = false;
+        }
+        sync = m_file.HandleForSync(&opening);
+        path = m_file.Path();
     }
-    m_file.Sync();
+    // The wait for the disk holds no lock of the writer: a split meanwhile does not
+    // wait for it with the capture held.
+    const DWORD error = CRecordFile::SyncHandle(path, sync);
+    if (error == ERROR_SUCCESS) return;
+    std::shared_lock<std::shared_mutex> file(m_fileLock);
+    m_file.NoteSyncFailure(opening, error);
 }
 
 // Under the output lock. An MP4 whose header still waits for a stream that has no
@@ -280,7 +339,8 @@ void CSaveVideoFileThread::PeriodicFlush() {
 // goes on without it: the header and what the other streams have go out, and a
 // stream that starts later keeps its start time (its first fragment says where it
 // lies). And when no packet has come for a whole period (the capture stalls), the
-// packets the interleaving and the current fragment hold go out too.
+// packets the interleaving and the current fragment hold go out too, and the next
+// fragment keeps its own start time.
 void CSaveVideoFileThread::PutHeldPacketsOut() {
     if (m_headerHeld && avio_tell(m_oc->pb) > 0) m_headerHeld = false;  // every stream had its first packet
     bool streamWithout = false;
@@ -301,6 +361,10 @@ void CSaveVideoFileThread::PutHeldPacketsOut() {
     av_interleaved_write_frame(m_oc, nullptr);
     av_write_frame(m_oc, nullptr);
     m_muxerHoldsPackets = false;
+    // The fragment just put out ended with its last packet's own duration; the next
+    // one starts at its own first packet's time (told in its "tfdt"), not where this
+    // one ended: the first picture after a stall keeps its time.
+    if (strcmp(m_oc->oformat->name, "mp4") == 0) av_opt_set(m_oc->priv_data, "movflags", "+frag_discont", 0);
 }
 
 // Frame paths, any capture thread: the first failure is kept and the file takes

@@ -1,12 +1,12 @@
 #include "engine/writer_output_names.h"
 
 #include <windows.h>
-#include <share.h>
 
 #include <cstdio>
 #include <cwctype>
 #include <vector>
 
+#include "common/list_file.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 
@@ -78,9 +78,7 @@ bool CrD_MuLe(const std::wstring& folder) {
 bool AppendVideoList(const std::wstring& path) {
     size_t sep = LastSeparator(path);
     std::wstring name = sep == std::wstring::npos ? path : path.substr(sep + 1);
-    FILE* list = _wfsopen(L"videolist.txt", L"a", _SH_DENYNO);  // text mode: CR LF
-    bool written = list && fputs((WideToChs(name) + "\n").c_str(), list) >= 0;
-    if (list && fclose(list) != 0) written = false;
+    const bool written = AppendListFile(L"videolist.txt", name);  // under the lists' one lock
     if (!written)
         LogBoth("AppendVideoList", "[file]%s could not be added to videolist.txt error", WideToUtf8(name).c_str());
     return written;

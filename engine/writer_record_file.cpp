@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/file_paths.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 
@@ -33,8 +34,18 @@ DWORD FaultOfWrite(const std::wstring& path, HANDLE file, int size) {
 
 void SetRecordFileFaults(RecordFileFaults* faults) { g_faults = faults; }
 
-bool CRecordFile::Open(const std::wstring& path) {
+DWORD CRecordFile::SyncHandle(const std::wstring& path, HANDLE handle) {
+    if (!handle || handle == INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
+    if (RecordFileFaults* faults = g_faults.load()) faults->BeforeSync(path);
+    const DWORD error = FlushFileBuffers(handle) ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(handle);
+    return error;
+}
+
+bool CRecordFile::Open(const std::wstring& path, bool syncNow) {
+    static std::atomic<uint64_t> openings{0};
     Close();
+    m_opening = ++openings;
     m_failure = WriteFailure::kNone;
     m_path = path;
     m_file = CreateRecordFile(path);
@@ -44,7 +55,7 @@ bool CRecordFile::Open(const std::wstring& path) {
         LogBoth("CRecordFile::Open", "[file]%s [error]%lu error", WideToUtf8(path).c_str(), error);
         return false;
     }
-    if (!TakesData()) {
+    if (!TakesData(syncNow)) {
         Close();
         DeleteFileW(path.c_str());  // holds nothing
         return false;
@@ -64,10 +75,10 @@ bool CRecordFile::Open(const std::wstring& path) {
 
 // A file on a full drive is created all the same: a first block written and taken
 // back shows whether it can hold a recording.
-bool CRecordFile::TakesData() {
+bool CRecordFile::TakesData(bool syncNow) {
     static const char zeros[kBufferSize] = {};
     DWORD done = 0;
-    if (!WriteFile(m_file, zeros, kBufferSize, &done, nullptr) || done != kBufferSize || !FlushFileBuffers(m_file)) {
+    if (!WriteFile(m_file, zeros, kBufferSize, &done, nullptr) || done != kBufferSize || (syncNow && !SyncNow())) {
         m_failure = WriteFailureOfWinError(done != kBufferSize && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL
                                                                                                   : GetLastError());
         if (m_failure == WriteFailure::kNone) m_failure = WriteFailure::kDiskFull;
@@ -85,22 +96,45 @@ void CRecordFile::Flush(bool force) {
     if (!force && now - m_lastFlush < kFlushPeriodMs) return;
     m_lastFlush = now;
     avio_flush(m_io);
-    if (m_failure == WriteFailure::kNone && !FlushFileBuffers(m_file)) Fail(GetLastError());
+    if (m_failure == WriteFailure::kNone && !SyncNow()) Fail(GetLastError());
 }
 
-void CRecordFile::Sync() {
-    if (m_file != INVALID_HANDLE_VALUE && m_failure == WriteFailure::kNone && !FlushFileBuffers(m_file))
-        Fail(GetLastError());
+void CRecordFile::FlushToWindows() {
+    if (m_io) avio_flush(m_io);
+}
+
+bool CRecordFile::SyncNow() {
+    if (RecordFileFaults* faults = g_faults.load()) faults->BeforeSync(m_path);
+    return FlushFileBuffers(m_file) != FALSE;
+}
+
+HANDLE CRecordFile::HandleForSync(uint64_t* opening) const {
+    *opening = m_opening;
+    HANDLE copy = nullptr;
+    if (m_file == INVALID_HANDLE_VALUE || m_failure != WriteFailure::kNone ||
+        !DuplicateHandle(GetCurrentProcess(), m_file, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+void CRecordFile::NoteSyncFailure(uint64_t opening, DWORD error) {
+    if (error != ERROR_SUCCESS && opening == m_opening && m_file != INVALID_HANDLE_VALUE) Fail(error);
 }
 
 void CRecordFile::Close() {
+    if (m_io) Flush(true);
+    if (HANDLE file = CloseKeepingHandle()) CloseHandle(file);
+}
+
+HANDLE CRecordFile::CloseKeepingHandle() {
     if (m_io) {
-        Flush(true);
+        avio_flush(m_io);
         av_freep(&m_io->buffer);
         avio_context_free(&m_io);
     }
-    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    HANDLE file = m_file == INVALID_HANDLE_VALUE ? nullptr : m_file;
     m_file = INVALID_HANDLE_VALUE;
+    return file;
 }
 
 // Once a write has failed nothing more is written: the file stays a whole
@@ -112,6 +146,7 @@ int CRecordFile::Write(void* opaque, uint8_t* data, int size) {
     const int total = size;
     const DWORD fault = FaultOfWrite(self->m_path, self->m_file, size);
     if (fault != ERROR_SUCCESS) return self->Fail(fault);
+    if (!self->LeavesRoom(size)) return self->Fail(ERROR_DISK_FULL);
     while (size > 0) {
         DWORD done = 0;
         if (!WriteFile(self->m_file, data, static_cast<DWORD>(size), &done, nullptr) || done == 0)
@@ -120,6 +155,22 @@ int CRecordFile::Write(void* opaque, uint8_t* data, int size) {
         size -= static_cast<int>(done);
     }
     return total;
+}
+
+bool CRecordFile::LeavesRoom(int size) {
+    if (m_keepFree == 0) return true;
+    if (m_sinceRoomCheck > 0 && m_sinceRoomCheck + size < kRoomCheckBytes) {
+        m_sinceRoomCheck += size;
+        return true;
+    }
+    m_sinceRoomCheck = size;
+    ULARGE_INTEGER available = {};
+    if (!GetDiskFreeSpaceExW((FolderOf(m_path) + L"\\").c_str(), &available, nullptr, nullptr)) return true;
+    if (available.QuadPart >= m_keepFree + uint64_t(kRoomCheckBytes)) return true;
+    LogBoth("CRecordFile::Write", "[file]%s [free]%llu bytes: it would leave less than %llu bytes free error",
+            WideToUtf8(m_path).c_str(), static_cast<unsigned long long>(available.QuadPart),
+            static_cast<unsigned long long>(m_keepFree));
+    return false;
 }
 
 int64_t CRecordFile::Seek(void* opaque, int64_t offset, int whence) {

@@ -60,12 +60,43 @@ int CSoundQueue::Write(const AVFrame* frame, int skip) {
     return before;
 }
 
+namespace {
+
+// Silence goes into a queue a piece at a time from one small block, so that a long
+// gap costs no allocation of its own length.
+constexpr int kSilencePieceSamples = 4096;
+
+bool WriteSilence(AVAudioFifo* fifo, int channels, int64_t n) {
+    const std::vector<int16_t> zeros(static_cast<size_t>(kSilencePieceSamples) * channels, 0);
+    void* data[1] = {const_cast<int16_t*>(zeros.data())};
+    while (n > 0) {
+        const int piece = n < kSilencePieceSamples ? static_cast<int>(n) : kSilencePieceSamples;
+        if (av_audio_fifo_write(fifo, data, piece) < piece) return false;
+        n -= piece;
+    }
+    return true;
+}
+
+// A queue sizes its buffer in an int of bytes: n more samples must fit.
+bool Fits(AVAudioFifo* fifo, int channels, int64_t n) {
+    const int64_t most = INT32_MAX / (int64_t(channels) * int64_t(sizeof(int16_t)));
+    return n <= most - av_audio_fifo_size(fifo);
+}
+
+}  // namespace
+
 bool CSoundQueue::AppendSilence(int64_t n) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!fifo_ || n <= 0 || n > INT32_MAX) return false;
-    std::vector<int16_t> silence(static_cast<size_t>(n) * channels_, 0);
-    void* s[1] = {silence.data()};
-    return av_audio_fifo_write(fifo_, s, static_cast<int>(n)) == n;
+    if (!fifo_ || n <= 0 || !Fits(fifo_, channels_, n)) return false;
+    const int before = av_audio_fifo_size(fifo_);
+    if (WriteSilence(fifo_, channels_, n)) return true;
+    // Nothing of it stays: the queue as it was.
+    std::vector<int16_t> queued(static_cast<size_t>(before) * channels_);
+    void* q[1] = {queued.data()};
+    av_audio_fifo_peek(fifo_, q, before);
+    av_audio_fifo_reset(fifo_);
+    av_audio_fifo_write(fifo_, q, before);
+    return false;
 }
 
 int64_t CSoundQueue::Align(int64_t n) {
@@ -77,14 +108,17 @@ int64_t CSoundQueue::Align(int64_t n) {
         av_audio_fifo_drain(fifo_, drop);
         return n + drop;
     }
+    if (!Fits(fifo_, channels_, n)) {
+        LogBoth("CSoundQueue::Align", "[samples]%lld of silence do not fit in a queue: the sound starts where it came",
+                static_cast<long long>(n));
+        return 0;
+    }
     // Silence in front: take out what is queued, put the silence in, then the rest.
     const int size = av_audio_fifo_size(fifo_);
     std::vector<int16_t> queued(static_cast<size_t>(size) * channels_);
-    std::vector<int16_t> silence(static_cast<size_t>(n) * channels_, 0);
     void* q[1] = {queued.data()};
-    void* s[1] = {silence.data()};
     if (size > 0) av_audio_fifo_read(fifo_, q, size);
-    if (av_audio_fifo_write(fifo_, s, static_cast<int>(n)) < n) {
+    if (!WriteSilence(fifo_, channels_, n)) {
         av_audio_fifo_reset(fifo_);
         av_audio_fifo_write(fifo_, q, size);
         return n;

@@ -25,11 +25,14 @@ public:
     // its sample `skip` on, or nothing. Returns the number of samples queued before it,
     // -1 on failure.
     int Write(const AVFrame* frame, int skip = 0);
-    // n samples of silence after what is queued; false (nothing added) on failure.
+    // n samples of silence after what is queued, a piece at a time; false (nothing
+    // added) on failure or when they would not fit in a queue.
     bool AppendSilence(int64_t n);
-    // n > 0: n samples of silence go in front of what is queued.
+    // n > 0: n samples of silence go in front of what is queued (put in a piece at a
+    // time; a gap too long for a queue is not filled, and logged).
     // n < 0: up to |n| samples are dropped from the front.
-    // Returns the part of n not yet carried out (only a drop can fall short).
+    // Returns the part of n not yet carried out (a drop can fall short; silence only
+    // when the queue cannot grow, and then nothing of it is queued).
     int64_t Align(int64_t n);
     // Exactly `samples` samples from the front in a new frame at the given rate; null
     // when fewer are queued.

@@ -2,10 +2,12 @@
 
 #include <shellapi.h>
 
-#include "app/lists/list_file.h"
+#include <algorithm>
+
 #include "app/lists/list_paths.h"
 #include "app/lists/media_duration.h"
 #include "common/file_paths.h"
+#include "common/list_file.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "common/time_size_text.h"
@@ -18,8 +20,6 @@ namespace {
 // the file writer appends to "videolist.txt" there.
 const wchar_t* const kVideoListFile = L"videolist.txt";
 const wchar_t* const kPicListFile = L"capture_pic_list.txt";
-
-const wchar_t* ListFileOf(bool pictures) { return pictures ? kPicListFile : kVideoListFile; }
 
 std::wstring SizeTextOf(const std::wstring& path) {
     uint64_t bytes = 0;
@@ -46,6 +46,8 @@ CFileLists::CFileLists(CPaintManagerUI* pm, HWND mainWnd, std::function<std::wst
     m_pRenameEdit = FindNamed<CRichEditUI>(*m_pm, kRenameEdit);
     if (m_pRenameEdit) m_pRenameEdit->OnNotify += MakeDelegate(this, &CFileLists::OnRenameBoxNotify);
 }
+
+const wchar_t* CFileLists::ListFileOf(bool pictures) { return pictures ? kPicListFile : kVideoListFile; }
 
 CListUI* CFileLists::FindList(bool pictures) const { return pictures ? m_pListPic : m_pListVideo; }
 
@@ -171,7 +173,21 @@ void CFileLists::DeleteRecord(bool pictures, const std::wstring& name, bool dele
 void CFileLists::DeleteAll(bool pictures, bool deleteFiles) {
     std::vector<std::wstring> names = pictures ? KeysOf(m_mapPic) : KeysOf(m_mapVideo);
     for (const std::wstring& name : names) DeleteRecord(pictures, name, deleteFiles);
-    DeleteFileW(ListFileOf(pictures));
+    RemoveFromListFile(pictures, names);
+}
+
+// The list file loses these names and those of files that are gone; a name that a
+// finisher added meanwhile (its row not made yet) stays. A list left empty goes.
+void CFileLists::RemoveFromListFile(bool pictures, const std::vector<std::wstring>& names) const {
+    const std::wstring folder = m_outputFolder();
+    EditListFile(ListFileOf(pictures), [&](std::vector<std::wstring>& lines) {
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::wstring& line) {
+                                       return std::find(names.begin(), names.end(), line) != names.end() ||
+                                              !FileExists(JoinPath(folder, line));
+                                   }),
+                    lines.end());
+    });
 }
 
 void CFileLists::DeleteSelected(bool deleteFiles) {
@@ -184,19 +200,17 @@ void CFileLists::DeleteSelected(bool deleteFiles) {
         return;
     }
     std::vector<CControlUI*> rows;
+    std::vector<std::wstring> names;
     for (int i = list->GetNextSelItem(-1); i != -1; i = list->GetNextSelItem(i)) {
         CControlUI* row = list->GetItemAt(i);
-        DeleteRecord(pictures, row->GetName().Str(), deleteFiles);
+        names.push_back(row->GetName().Str());
+        DeleteRecord(pictures, names.back(), deleteFiles);
         rows.push_back(row);
     }
     if (rows.empty()) return;
     list->UnSelectAllItems();
     for (CControlUI* row : rows) list->Remove(row);
-    SaveListFile(pictures);
-}
-
-void CFileLists::SaveListFile(bool pictures) const {
-    RewriteListFile(ListFileOf(pictures), pictures ? KeysOf(m_mapPic) : KeysOf(m_mapVideo));
+    RemoveFromListFile(pictures, names);
 }
 
 void CFileLists::OpenSelected() {

@@ -81,6 +81,8 @@ private:
     };
 
     DuiLib::CListUI* FindList(bool pictures) const;
+    // "capture_pic_list.txt" or "videolist.txt", in the current folder.
+    static const wchar_t* ListFileOf(bool pictures);
     struct Cell {
         int column;
         const std::wstring* text;
@@ -94,7 +96,7 @@ private:
     std::wstring PathOf(bool pictures, const std::wstring& name) const;
     void DeleteRecord(bool pictures, const std::wstring& name, bool deleteFile);
     void DeleteAll(bool pictures, bool deleteFiles);
-    void SaveListFile(bool pictures) const;
+    void RemoveFromListFile(bool pictures, const std::vector<std::wstring>& names) const;
     bool RenameRecord(bool pictures, const std::wstring& from, const std::wstring& to);
     void EndRenameBox();
     bool OnRowNotify(DuiLib::TNotifyUI* msg);

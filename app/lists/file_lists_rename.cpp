@@ -4,6 +4,7 @@
 
 #include "app/lists/list_paths.h"
 #include "common/file_paths.h"
+#include "common/list_file.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "shell/custom_messages.h"
@@ -124,7 +125,7 @@ bool CFileLists::RenameRecord(bool pictures, const std::wstring& from, const std
         MoveRecord(m_mapPic, from, to, newPath);
     else
         MoveRecord(m_mapVideo, from, to, newPath);
-    SaveListFile(pictures);
+    RenameInListFile(ListFileOf(pictures), from, to);
     return true;
 }
 

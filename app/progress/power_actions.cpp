@@ -44,3 +44,19 @@ void SystemPowerActions::SuspendSystem() {
     if (!SetSystemPowerState(TRUE, FALSE))
         LogBoth(where, "[GetLastError]%lu SetSystemPowerState error", GetLastError());
 }
+
+void PowerAfterCopies::ShutdownSystem() {
+    if (!m_copying()) {
+        m_power->ShutdownSystem();
+        return;
+    }
+    LogBoth("PowerAfterCopies::ShutdownSystem", "the shutdown waits until the recordings are whole");
+    m_waiting = true;
+}
+
+void PowerAfterCopies::CopyEnded() {
+    if (!m_waiting || m_copying()) return;
+    m_waiting = false;
+    LogBoth("PowerAfterCopies::CopyEnded", "the recordings are whole: the shutdown goes on");
+    m_power->ShutdownSystem();
+}

@@ -45,9 +45,10 @@ TEST_F(PacketRulesTest, DropTestFollowsStateReadinessAndMode) {
     };
     for (const Case& c : cases) {
         writer->SetRecordState(c.state);
-        EXPECT_EQ(screen.Drops(*writer, c.mode), c.screenDrops) << c.state << " " << c.mode;
-        EXPECT_EQ(mic.Drops(*writer, c.mode), c.micDrops) << c.state << " " << c.mode;
-        EXPECT_EQ(camera.Drops(*writer, c.mode), c.cameraDrops) << c.state << " " << c.mode;
+        const int64_t now = writer->Clock().Now();
+        EXPECT_EQ(screen.Drops(*writer, c.mode, now), c.screenDrops) << c.state << " " << c.mode;
+        EXPECT_EQ(mic.Drops(*writer, c.mode, now), c.micDrops) << c.state << " " << c.mode;
+        EXPECT_EQ(camera.Drops(*writer, c.mode, now), c.cameraDrops) << c.state << " " << c.mode;
     }
     writer->coPutFun();
 }
@@ -57,10 +58,10 @@ TEST_F(PacketRulesTest, WriterNotReadyDropsEverythingButTheCameraOutsideSoundOnl
     writer.SetRecordState(_RecordingState);
     const CPacketRules mic(kSourceMicrophone, false, false, true, "_AudioMic");
     const CPacketRules camera(kSourceCamera, true, false, false, "_VideoCamera");
-    EXPECT_TRUE(mic.Drops(writer, kSelModeFullScreen));
-    EXPECT_FALSE(camera.Drops(writer, kSelModeFullScreen));
-    EXPECT_TRUE(mic.Drops(writer, kSelModeSoundOnly));
-    EXPECT_TRUE(camera.Drops(writer, kSelModeSoundOnly));
+    EXPECT_TRUE(mic.Drops(writer, kSelModeFullScreen, writer.Clock().Now()));
+    EXPECT_FALSE(camera.Drops(writer, kSelModeFullScreen, writer.Clock().Now()));
+    EXPECT_TRUE(mic.Drops(writer, kSelModeSoundOnly, writer.Clock().Now()));
+    EXPECT_TRUE(camera.Drops(writer, kSelModeSoundOnly, writer.Clock().Now()));
 }
 
 TEST(PacketRules, FirstPacketTimeComesFromTheLeadingSource) {
@@ -117,16 +118,19 @@ PauseRun RunPause(CSaveVideoFileThread& w, bool screen, bool sys, bool mic) {
 
     PauseRun run;
     int64_t previous = -1;
+    int64_t now = 0;
+    w.Clock().SetTimeSource([&now] { return now; });
     for (const Packet& p : packets) {
         const Source& src = sources[p.source];
         const CPacketRules rules(src.type, screen, sys, mic, src.name);
         const bool paused = p.pts >= kCaptureStart + CaptureTicks(1) && p.pts < kCaptureStart + CaptureTicks(3);
+        now = p.pts;
         w.SetRecordState(paused ? _PauseState : _RecordingState);
         if (paused) {
-            rules.OnDropped(w, p.pts);
+            rules.OnDropped(w, p.pts, p.pts);
             continue;
         }
-        if (!rules.AlignFirstPacket(w, p.pts) || !rules.ResolvePause(w, p.pts)) continue;
+        if (!rules.AlignFirstPacket(w, p.pts) || !rules.ResolvePause(w, p.pts, p.pts)) continue;
         if (p.pts > kCaptureStart + CaptureTicks(3)) ++run.keptAfterResume[p.source];
         if (src.type != rules.LeadingSource()) continue;
         const int64_t relative = w.RelativePts(p.pts);
@@ -164,3 +168,79 @@ TEST(PacketRules, PauseIsTakenOutOfTheTimestampsWhateverIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture threads' rules over sources whose packets are read some time after they
+// were captured (a device queue under load), while the recording starts at 0.5 s, is
+// paused at 1.5 s and resumed at 3 s (capture clock): the capture times of the
+// leading source's packets that reach the writer, and the pause taken out.
+struct LaggedRun {
+    std::vector<int64_t> keptScreen;  // capture times, from kCaptureStart
+    int64_t paused = 0;
+    int keptSoundAfterResume = 0;
+};
+
+LaggedRun RunLagged(CSaveVideoFileThread& w, int64_t screenLag, int64_t soundLag) {
+    const int64_t start = CaptureTicks(0.5), pause = CaptureTicks(1.5), resume = CaptureTicks(3);
+    struct Packet {
+        int64_t pts, readAt;
+        int32_t type;
+    };
+    std::vector<Packet> packets;
+    for (int64_t t = 0; t < CaptureTicks(5); t += CaptureTicks(0.04))
+        packets.push_back({kCaptureStart + t, kCaptureStart + t + screenLag, kSourceScreen});
+    for (int64_t t = 500; t < CaptureTicks(5); t += CaptureTicks(0.01))
+        packets.push_back({kCaptureStart + t, kCaptureStart + t + soundLag, kSourceMicrophone});
+    std::stable_sort(packets.begin(), packets.end(),
+                     [](const Packet& a, const Packet& b) { return a.readAt < b.readAt; });
+    struct Change {
+        int64_t at;
+        int32_t state;
+    } changes[] = {{kCaptureStart + start, _RecordingState},
+                   {kCaptureStart + pause, _PauseState},
+                   {kCaptureStart + resume, _RecordingState}};
+    int64_t now = kCaptureStart;
+    w.Clock().SetTimeSource([&now] { return now; });
+    w.SetRecordState(_StopState);
+    size_t next = 0;
+    LaggedRun run;
+    for (const Packet& p : packets) {
+        for (; next < 3 && changes[next].at <= p.readAt; ++next) {
+            now = changes[next].at;
+            w.SetRecordState(changes[next].state);
+        }
+        now = p.readAt;
+        const CPacketRules rules(p.type, true, false, true, p.type == kSourceScreen ? "_VideoSys" : "_AudioMic");
+        const int64_t captured = rules.CaptureTime(w, p.pts);
+        if (rules.Drops(w, kSelModeFullScreen, captured)) {
+            rules.OnDropped(w, p.pts, captured);
+            continue;
+        }
+        if (!rules.AlignFirstPacket(w, p.pts) || !rules.ResolvePause(w, p.pts, captured)) continue;
+        if (p.type == kSourceScreen) run.keptScreen.push_back(p.pts - kCaptureStart);
+        if (p.type == kSourceMicrophone && p.pts >= kCaptureStart + resume) ++run.keptSoundAfterResume;
+    }
+    run.paused = w.Clock().PausedTotal();
+    return run;
+}
+
+}  // namespace
+
+// However late the screen's pictures are read, what was captured before the start or
+// inside the pause is dropped, and nothing captured after the start and before the
+// pause, or after the resume, is.
+TEST_F(PacketRulesTest, PacketsAreJudgedByWhenTheyWereCapturedNotWhenRead) {
+    for (double lag : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(lag);
+        auto writer = Open(true, {{kSourceMicrophone, 48000, 1}});
+        const LaggedRun run = RunLagged(*writer, CaptureTicks(lag), CaptureTicks(0.02));
+        std::vector<int64_t> want;
+        for (int64_t t = 0; t < CaptureTicks(5); t += CaptureTicks(0.04))
+            if ((t >= CaptureTicks(0.5) && t < CaptureTicks(1.5)) || t >= CaptureTicks(3)) want.push_back(t);
+        EXPECT_EQ(run.keptScreen, want);
+        EXPECT_NEAR(run.paused, CaptureTicks(1.5), CaptureTicks(0.045)) << "the pause is taken out";
+        EXPECT_GT(run.keptSoundAfterResume, 0);
+        writer->coPutFun();
+    }
+}

@@ -85,7 +85,7 @@ TEST_F(EncoderSettingsTest, AudioBitrateIsKilobitsTimes1024OrTheDefault) {
         }
         writer->coPutFun();
     }
-    EXPECT_EQ(owner.finished.size(), 6u);
+    EXPECT_TRUE(owner.finished.empty()) << "files that hold nothing are removed, not reported";
 }
 
 }  // namespace

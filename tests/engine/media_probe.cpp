@@ -189,6 +189,18 @@ PictureLuma LastPictureLuma(const std::wstring& path) {
     return out;
 }
 
+void ForEachPicture(const std::wstring& path,
+                    const std::function<void(double seconds, const AVFrame& picture)>& visit) {
+    AVFormatContext* ic;
+    AVCodecContext* dec;
+    int index;
+    if (!OpenBestStream(path, AVMEDIA_TYPE_VIDEO, &ic, &dec, &index)) return;
+    const AVRational tb = ic->streams[index]->time_base;
+    DecodeAll(ic, dec, index, [&](const AVFrame* frame) { visit(frame->best_effort_timestamp * av_q2d(tb), *frame); });
+    avcodec_free_context(&dec);
+    avformat_close_input(&ic);
+}
+
 // Goertzel filter over the window, scaled to the amplitude of a sine at hz.
 double ToneAmplitude(const std::vector<float>& samples, int sampleRate, double hz, size_t from, size_t count) {
     const double w = 2 * M_PI * hz / sampleRate;

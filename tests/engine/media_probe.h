@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,8 @@ struct PictureSample {
     double luma = 0;
 };
 std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, int width, int height);
+// Every decoded picture of the file's first video stream with its time in seconds.
+void ForEachPicture(const std::wstring& path, const std::function<void(double seconds, const AVFrame& picture)>& visit);
 
 // The luma plane (0-255, rows top-down) of the file's last picture; empty when the
 // file holds none.

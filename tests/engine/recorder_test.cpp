@@ -244,9 +244,8 @@ TEST_F(RecorderTest, SplitWhoseNextPartCannotOpenEndsTheRecordingKeepingThePart)
     auto recorder = MakeRecorder();
     ASSERT_TRUE(Init(*recorder, {true, false, false}));
     const std::wstring first = recorder->Writer()->CurrentFile();
-    std::wstring second = first;
-    second.replace(second.size() - 5, 1, L"2");
-    ASSERT_TRUE(CreateDirectoryW(second.c_str(), nullptr));  // the next part cannot be a file
+    FileFaults faults;
+    faults.FailOpen(L"Part 2", ERROR_ACCESS_DENIED);  // the next part cannot be made
     const DWORD started = GetTickCount();
     StartRecording(*recorder, 1.5);
     EXPECT_EQ(recorder->SplitFile(), SplitOutcome::kRecordingEnded);
@@ -263,7 +262,6 @@ TEST_F(RecorderTest, SplitWhoseNextPartCannotOpenEndsTheRecordingKeepingThePart)
     EXPECT_GT(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 0.5);
     EXPECT_LE(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), recordedAtMost + 0.1);
     EXPECT_EQ(VideoList().size(), 1u);
-    RemoveDirectoryW(second.c_str());
 }
 
 TEST_F(RecorderTest, SplitWaitIsBoundedWhileASourceHoldsTheWriter) {

@@ -216,44 +216,149 @@ TEST_F(FinishTest, OnlyACopyHoldingEveryPacketReplacesTheOriginal) {
     EXPECT_EQ(CountsOf(path).video, closed.counts.video);
 }
 
-// What a start finds marked: each is tried once, its marker goes, and nothing is
-// deleted or changed that could not be made whole. A file whose earlier try never
-// ended (its marker set aside) is not tried again.
-TEST_F(FinishTest, RecoveryTriesEachMarkedFileOnceAndKeepsIt) {
+// What a start finds marked: each is tried, listed when it plays, and its marker goes;
+// nothing is deleted or changed that could not be made whole. A file whose try at an
+// earlier start was stopped (the program killed meanwhile) is tried again and listed;
+// one whose try brought the program down, or that was tried too often, is kept as it is.
+TEST_F(FinishTest, RecoveryTriesEachMarkedFileAndKeepsIt) {
     const std::wstring good = FragmentedRecording(L"a good.mp4", 3, true);
     const std::wstring copied = FragmentedRecording(L"b copied.mp4", 3, true);
     ASSERT_TRUE(WriteFileBytes(copied + L".finishing", "half a copy"));  // the killed program's copy
-    const std::wstring tried = FragmentedRecording(L"c tried.mp4", 3, false);
-    ASSERT_TRUE(WriteFileBytes(tried + L".recovering", ""));  // a try that brought the program down
+    const std::wstring stopped = FragmentedRecording(L"c stopped.mp4", 3, false);
+    ASSERT_TRUE(WriteFileBytes(stopped + L".recovering", "tries 1"));  // its try was stopped by a kill
+    const std::wstring crashed = FragmentedRecording(L"g crashed.mp4", 3, false);
+    ASSERT_TRUE(WriteFileBytes(crashed + L".recovering", "crashed"));
+    const std::wstring worn = FragmentedRecording(L"h worn.mp4", 3, true);
+    ASSERT_TRUE(WriteFileBytes(worn + L".recovering", "tries " + std::to_string(kRecoveryTries)));
     struct Kept {
         std::wstring path;
         std::string bytes;
     } kept[] = {{dir.File(L"d damaged.mp4"), std::string(300000, '\x5a')},
                 {dir.File(L"e empty.mp4"), ""},
-                {tried, ReadFileBytes(tried)}};
+                {crashed, ReadFileBytes(crashed)},
+                {worn, ReadFileBytes(worn)}};
     for (const Kept& k : kept) {
-        if (k.path != tried) {
+        if (k.path != crashed && k.path != worn) {
             ASSERT_TRUE(WriteFileBytes(k.path, k.bytes));
             ASSERT_TRUE(MarkUnfinished(k.path));
         }
     }
     const std::wstring stale = dir.File(L"f stale.mp4");
     ASSERT_TRUE(MarkUnfinished(stale));
+    ASSERT_TRUE(DeleteFileW(dir.File(L"videolist.txt").c_str()));  // as a killed program leaves it
 
-    EXPECT_EQ(FinishUnfinishedRecordings(dir.path()), (std::vector<std::wstring>{good, copied}));
-    for (const std::wstring& path : {good, copied}) {
+    EXPECT_EQ(FinishUnfinishedRecordings(dir.path()), (std::vector<std::wstring>{good, copied, stopped}));
+    for (const std::wstring& path : {good, copied, stopped}) {
         SCOPED_TRACE(WideToUtf8(path));
         EXPECT_FALSE(IsFragmentedMp4(path)) << "made ordinary";
         EXPECT_EQ(CountsOf(path).video, 75);
+        EXPECT_TRUE(Listed(path.substr(dir.path().size())));
     }
     EXPECT_FALSE(FileExists(copied + L".finishing"));
     for (const Kept& k : kept) {
         SCOPED_TRACE(WideToUtf8(k.path));
         EXPECT_EQ(ReadFileBytes(k.path), k.bytes) << "kept as it was";
+        EXPECT_FALSE(Listed(k.path.substr(dir.path().size())));
     }
     EXPECT_FALSE(FileExists(stale));
-    for (const std::wstring& name : NamesIn(dir.path()))
+    for (const std::wstring& name : NamesIn(dir.path())) {
         EXPECT_EQ(name.find(L".unfinished"), std::wstring::npos) << WideToUtf8(name);
-    EXPECT_FALSE(FileExists(tried + L".recovering"));
-    EXPECT_TRUE(FinishUnfinishedRecordings(dir.path()).empty()) << "each was tried once";
+        EXPECT_EQ(name.find(L".recovering"), std::wstring::npos) << WideToUtf8(name);
+    }
+    EXPECT_TRUE(FinishUnfinishedRecordings(dir.path()).empty()) << "each was finished once";
+}
+
+// A recording that cannot be listed when it is closed keeps its marker, and the next
+// start lists it.
+TEST_F(FinishTest, AFileNotListedAtItsCloseIsListedAtTheNextStart) {
+    ASSERT_TRUE(CreateDirectoryW(dir.File(L"videolist.txt").c_str(), nullptr));  // the list cannot be written
+    WriterSetup setup{dir.File(L"unlisted.mp4")};
+    setup.sounds = {kSystemSound};
+    ASSERT_EQ(RecordFile(setup, &owner, 2), 50);
+    EXPECT_FALSE(IsFragmentedMp4(setup.name));
+    EXPECT_TRUE(Marked(setup.name)) << "not listed yet";
+    ASSERT_TRUE(RemoveDirectoryW(dir.File(L"videolist.txt").c_str()));
+    EXPECT_EQ(FinishUnfinishedRecordings(dir.path()), std::vector<std::wstring>{setup.name});
+    EXPECT_TRUE(Listed(L"unlisted.mp4"));
+    EXPECT_FALSE(Marked(setup.name));
+}
+
+namespace {
+
+// Brings the program down, as far as the recording's markers can tell, at the first
+// write of a copy: the crash filter's note is taken, then the write fails.
+class CrashAtCopy : public RecordFileFaults {
+public:
+    CrashAtCopy() { SetRecordFileFaults(this); }
+    ~CrashAtCopy() override { SetRecordFileFaults(nullptr); }
+    DWORD OpenError(const std::wstring&) override { return ERROR_SUCCESS; }
+    DWORD WriteError(const std::wstring& path, int64_t, int) override {
+        if (path.find(L".finishing") == std::wstring::npos) return ERROR_SUCCESS;
+        const std::wstring recording = path.substr(0, path.size() - wcslen(L".finishing"));
+        NoteCrashWhileRecovering();
+        note = ReadFileBytes(recording + L".recovering");
+        return ERROR_WRITE_FAULT;
+    }
+    std::string note;
+};
+
+}  // namespace
+
+// The crash filter's note marks the recording being tried, so that no later start
+// tries it again.
+TEST_F(FinishTest, ARecordingThatBringsTheProgramDownIsNotTriedAgain) {
+    const std::wstring path = FragmentedRecording(L"crashing.mp4", 2, true);
+    std::string note;
+    {
+        CrashAtCopy crash;
+        RecoverRecording(path);
+        note = crash.note;
+    }
+    ASSERT_EQ(note, "crashed");
+    NoteCrashWhileRecovering();                                // no recording is being tried here: nothing is written
+    ASSERT_TRUE(WriteFileBytes(path + L".recovering", note));  // as the crash left it
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_TRUE(FindUnfinishedRecordings(dir.path()).empty());
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_FALSE(FileExists(path + L".recovering"));
+}
+
+// A program killed while it wrote the last fragment leaves its list ("moof") cut, a
+// tail of zeros, or its samples cut: the file is recovered with every packet before
+// the cut, and made ordinary.
+TEST_F(FinishTest, AFileCutInItsLastFragmentKeepsEverythingBeforeTheCut) {
+    const std::wstring path = FragmentedRecording(L"cut.mp4", 6, false);
+    const std::string intact = ReadFileBytes(path);
+    int fragments = 0;
+    while (BoxOffset(intact, "moof", fragments) >= 0) ++fragments;
+    ASSERT_GT(fragments, 4);
+    const int64_t lastList = BoxOffset(intact, "moof", fragments - 1);
+    const int64_t lastSamples = BoxOffset(intact, "mdat", fragments - 1);
+    ASSERT_GT(lastSamples, lastList);
+    ASSERT_TRUE(WriteFileBytes(dir.File(L"whole fragments.mp4"), intact.substr(0, size_t(lastList))));
+    const PacketCounts before = CountsOf(dir.File(L"whole fragments.mp4"));
+    ASSERT_GT(before.video, 100);
+    const size_t samplesEnd = intact.size();  // the last fragment's samples end the file
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool moreThanBefore;  // the cut fragment's whole samples are kept too
+    } cases[] = {
+        {"24 bytes before the end of its list", intact.substr(0, size_t(lastSamples) - 24), false},
+        {"60 bytes before the end of its list", intact.substr(0, size_t(lastSamples) - 60), false},
+        {"zeros over its list", intact.substr(0, size_t(lastList) + 100) + std::string(5000, '\0'), false},
+        {"half way through its samples", intact.substr(0, (size_t(lastSamples) + samplesEnd) / 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        ASSERT_TRUE(MarkUnfinished(path));
+        EXPECT_EQ(FinishUnfinishedRecordings(dir.path()), std::vector<std::wstring>{path}) << "it plays";
+        EXPECT_FALSE(IsFragmentedMp4(path)) << "made ordinary";
+        const PacketCounts after = CountsOf(path);
+        EXPECT_GE(after.video, before.video) << "every picture before the cut";
+        EXPECT_GE(after.audio, before.audio);
+        if (c.moreThanBefore) EXPECT_GT(after.video + after.audio, before.video + before.audio);
+        EXPECT_FALSE(Marked(path));
+    }
 }

@@ -1,6 +1,7 @@
 // Sound: mixing, alignment of the two sources, conversion, pauses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/writer_sound_mixer.h"
@@ -289,3 +290,28 @@ TEST_F(SoundTest, SystemSoundOnASlowOrFastClockStaysOnThePicturesClock) {
 }
 
 }  // namespace
+
+// A very late first sound frame pads its gap a piece at a time: a gap of minutes
+// lands in front of the queued samples as silence, and one too long for a queue
+// (more samples than it can count) is left unfilled instead of sizing memory by it.
+TEST(SoundQueue, ALongGapIsPaddedInPiecesAndOneTooLongIsNotFilled) {
+    CSoundQueue queue;
+    ASSERT_TRUE(queue.Alloc(2));
+    AVFrame* tone = MakeTone(44100, 2, AV_SAMPLE_FMT_S16, 441, 0, 1000, 0.5);
+    ASSERT_EQ(queue.Write(tone), 0);
+    av_frame_free(&tone);
+    const int64_t gap = int64_t(44100) * 120;  // two minutes
+    EXPECT_EQ(queue.Align(gap), 0);
+    EXPECT_EQ(queue.Size(), gap + 441);
+    std::vector<int16_t> head(size_t(queue.Size()) * 2);
+    ASSERT_EQ(queue.Peek(head.data(), queue.Size()), queue.Size());
+    EXPECT_TRUE(std::all_of(head.begin(), head.begin() + gap * 2, [](int16_t s) { return s == 0; }));
+    EXPECT_NE(head[size_t(gap) * 2 + 2], 0) << "the queued samples follow the silence";
+
+    queue.Clear();
+    for (int64_t tooLong : {int64_t(INT32_MAX / 4 + 1), int64_t(3000000000LL), INT64_MAX}) {
+        EXPECT_EQ(queue.Align(tooLong), 0) << tooLong;
+        EXPECT_FALSE(queue.AppendSilence(tooLong)) << tooLong;
+        EXPECT_EQ(queue.Size(), 0);
+    }
+}

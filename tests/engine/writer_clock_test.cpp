@@ -83,7 +83,7 @@ TEST(WriterClock, ResolvedPausesAddUpAndMoveTheAlignmentReference) {
         }
         ASSERT_FALSE(clock.NeedsAlignment(kSourceMicrophone));
         ASSERT_TRUE(clock.NotePausedPts(kSourceScreen, p.from, true, false, false));
-        clock.ResolvePause(p.to, true, true);
+        clock.ResolvePause(p.to, p.to, true, true);
         total += p.to - p.from;
         EXPECT_EQ(clock.PausedTotal(), total);
         EXPECT_EQ(clock.PauseStart(), 0);
@@ -94,7 +94,7 @@ TEST(WriterClock, ResolvedPausesAddUpAndMoveTheAlignmentReference) {
         EXPECT_EQ(clock.RelativePts(p.to), p.to - kFirst - total);
     }
     EXPECT_EQ(clock.RelativePts(kFirst + 6000), 6000 - total);
-    clock.ResolvePause(kFirst + 7000, true, true);  // no pause noted: nothing changes
+    clock.ResolvePause(kFirst + 7000, kFirst + 7000, true, true);  // no pause noted: nothing changes
     EXPECT_EQ(clock.PausedTotal(), total);
     EXPECT_EQ(clock.AlignmentReference(), kFirst + 5500);
 }
@@ -174,7 +174,7 @@ TEST(WriterClock, QueueHeadIsPaddedOrCutToTheReference) {
         CWriterClock clock;
         clock.SetFirstPacket(kFirst - 2000, false, true);
         ASSERT_TRUE(clock.NotePausedPts(kSourceMicrophone, kFirst - 1500, false, false, true));
-        clock.ResolvePause(kFirst, false, true);  // 1500 paused; the reference is now kFirst
+        clock.ResolvePause(kFirst, kFirst, false, true);  // 1500 paused; the reference is now kFirst
         int64_t pts = kFirst + CaptureTicks(c.offset);
         clock.TakeFirstAlignment(kSourceMicrophone, false, &pts, 44100, kCaptureTimeBase);
         CSoundQueue queue;
@@ -198,7 +198,7 @@ TEST(WriterClock, SplitResetLeavesNoPauseOrAlignmentBehind) {
     clock.SetFirstPacket(kFirst, true, true);
     clock.NotePausedPts(kSourceSystemSound, kFirst + 100, false, true, true);
     clock.NotePausedPts(kSourceMicrophone, kFirst + 120, false, true, true);
-    clock.ResolvePause(kFirst + 900, true, true);
+    clock.ResolvePause(kFirst + 900, kFirst + 900, true, true);
     int64_t pts = kFirst + 1000;
     clock.TakeFirstAlignment(kSourceSystemSound, false, &pts, 44100, kCaptureTimeBase);
     clock._wfi_fip_up2(0);

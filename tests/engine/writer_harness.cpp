@@ -1,6 +1,7 @@
 #include "tests/engine/writer_harness.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -65,8 +66,16 @@ FakeInput::FakeInput() : ctx_(avformat_alloc_context()) {
 
 FakeInput::~FakeInput() { avformat_free_context(ctx_); }
 
+namespace {
+// The capture clock's now for the writers the harness opens: the time of the packet
+// being fed (before the first, just before kCaptureStart).
+std::atomic<int64_t> g_captureNow{kCaptureStart - 1};
+}  // namespace
+
 std::unique_ptr<CSaveVideoFileThread> OpenWriter(const WriterSetup& setup, osRecord* owner, bool* opened) {
     auto writer = std::make_unique<CSaveVideoFileThread>(owner);
+    g_captureNow = kCaptureStart - 1;
+    writer->Clock().SetTimeSource([] { return g_captureNow.load(); });
     writer->SetFrameRate(25);
     writer->SetSplit(setup.split);
     writer->SetOutputName(setup.name);
@@ -140,14 +149,16 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
         if (e.pts < kCaptureStart + CaptureTicks(s.from)) continue;
         const int32_t type = e.source < 0 ? kSourceScreen : s.sounds[e.source].type;
         const bool paused = e.pts >= pauseFrom && e.pts < pauseTo;
+        g_captureNow = e.pts;  // each packet is read as it is captured
         w.SetRecordState(paused ? _PauseState : _RecordingState);
         // The capture sources' own rules decide what reaches the writer.
         const CPacketRules rules(type, s.video, sysUsed, micUsed, "harness");
-        if (rules.Drops(w, g_userSelMode)) {
-            rules.OnDropped(w, e.pts);
+        const int64_t captured = rules.CaptureTime(w, e.pts);
+        if (rules.Drops(w, g_userSelMode, captured)) {
+            rules.OnDropped(w, e.pts, captured);
             continue;
         }
-        if (!rules.AlignFirstPacket(w, e.pts) || !rules.ResolvePause(w, e.pts)) continue;
+        if (!rules.AlignFirstPacket(w, e.pts) || !rules.ResolvePause(w, e.pts, captured)) continue;
         if (e.source < 0) {
             AVFrame* picture = MakePicture(kPictureWidth, kPictureHeight, static_cast<int>(e.index));
             if (w.HandlefFrame1(picture, scaler, w.RelativePts(e.pts), kCaptureTimeBase)) ++pictures;
@@ -268,10 +279,17 @@ void FileFaults::HoldWrites(const std::wstring& pathPart) {
     m_holdPart = pathPart;
 }
 
+void FileFaults::HoldSyncs(const std::wstring& pathPart) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    ResetEvent(m_released);
+    m_holdSyncPart = pathPart;
+}
+
 void FileFaults::Release() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_holdPart.clear();
+        m_holdSyncPart.clear();
     }
     SetEvent(m_released);
 }
@@ -302,4 +320,16 @@ DWORD FileFaults::WriteError(const std::wstring& path, int64_t offset, int size)
         m_holding = false;
     }
     return ERROR_SUCCESS;
+}
+
+void FileFaults::BeforeSync(const std::wstring& path) {
+    bool hold;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        hold = !m_holdSyncPart.empty() && path.find(m_holdSyncPart) != std::wstring::npos;
+    }
+    if (!hold) return;
+    m_syncHolding = true;
+    WaitForSingleObject(m_released, 60000);  // a bound for a test that fails
+    m_syncHolding = false;
 }

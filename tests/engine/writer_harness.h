@@ -143,18 +143,23 @@ public:
     // Writes reaching past byte `from` fail with error.
     void FailWrites(const std::wstring& pathPart, int64_t from, DWORD error);
     void HoldWrites(const std::wstring& pathPart);
+    // Holds the puts through to the disk of files whose path contains the text.
+    void HoldSyncs(const std::wstring& pathPart);
     void Release();
-    bool Holding() const { return m_holding; }  // a write waits in HoldWrites now
+    bool Holding() const { return m_holding; }          // a write waits in HoldWrites now
+    bool SyncHolding() const { return m_syncHolding; }  // a sync waits in HoldSyncs now
     void Clear();
 
     DWORD OpenError(const std::wstring& path) override;
     DWORD WriteError(const std::wstring& path, int64_t offset, int size) override;
+    void BeforeSync(const std::wstring& path) override;
 
 private:
     std::mutex m_lock;
-    std::wstring m_openPart, m_writePart, m_holdPart;
+    std::wstring m_openPart, m_writePart, m_holdPart, m_holdSyncPart;
     DWORD m_openError = ERROR_SUCCESS, m_writeError = ERROR_SUCCESS;
     int64_t m_writeFrom = 0;
     HANDLE m_released;
     std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_syncHolding{false};
 };

@@ -2,10 +2,12 @@
 // durations, timestamps, names, parts, the list of recordings, failed openings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/text_convert.h"
 #include "engine/capture_crop_scaler.h"
+#include "engine/recording_finish.h"
 #include "tests/engine/media_probe.h"
 #include "tests/engine/writer_harness.h"
 
@@ -195,11 +197,13 @@ TEST_F(OutputFileTest, SplitRecordingNumbersItsPartsFromOne) {
                                                      "20240101_120000 Part 3.mp4"}));
 }
 
-TEST_F(OutputFileTest, SplitFirstPartOverwritesAnExistingFile) {
+// A part never writes over a file that exists (a recording started in the same second
+// as the last one, whose part may still be being copied): it takes the first free name.
+TEST_F(OutputFileTest, SplitPartsNeverWriteOverAnExistingFile) {
     const std::wstring first = dir.File(L"rec Part 1.mp3");
     ASSERT_TRUE(WriteFileBytes(first, "old"));
-    EXPECT_EQ(WriteShortFile(dir.File(L"rec Part .mp3"), &owner, true), first);
-    EXPECT_NE(ReadFileBytes(first), "old");
+    EXPECT_EQ(WriteShortFile(dir.File(L"rec Part .mp3"), &owner, true), dir.File(L"rec Part 1 - 1.mp3"));
+    EXPECT_EQ(ReadFileBytes(first), "old");
 }
 
 TEST_F(OutputFileTest, MissingNestedFolderIsCreatedAndNamesKeepTheirCharacters) {
@@ -230,7 +234,7 @@ TEST_F(OutputFileTest, AllZeroRecordRectangleFailsOutsideSoundOnlyMode) {
         EXPECT_EQ(writer->bEnd.load(), c.opens);
         writer->coPutFun();
     }
-    EXPECT_EQ(owner.finished.size(), 1u);
+    EXPECT_TRUE(owner.finished.empty()) << "the file that opened holds nothing: it is removed, not reported";
 }
 
 TEST_F(OutputFileTest, HeaderThatCannotBeWrittenFailsTheOpeningCleanly) {
@@ -270,7 +274,8 @@ TEST_F(OutputFileTest, FramesBetweenClosingAndOpeningAreRefused) {
     EXPECT_EQ(RunCapture(*writer, script), 0);
     EXPECT_EQ(writer->QueuedSamples(kSourceSystemSound), 0);
     writer->coPutFun();  // a second close finds nothing to finish
-    EXPECT_EQ(owner.finished.size(), 1u);
+    EXPECT_TRUE(owner.finished.empty()) << "the file held nothing: removed, not reported";
+    EXPECT_FALSE(FileExists(setup.name));
 }
 
 // A sound source that delivers nothing does not keep the recording off the disk: an
@@ -381,3 +386,63 @@ TEST_F(OutputFileTest, PicturesOfAnotherSizeAreRefusedAndSaidOnce) {
 }
 
 }  // namespace
+
+// A recording without sound whose capture stalls keeps the time of the first picture
+// after the stall: the fragment put out while no packet came does not pull the next
+// one back to where the stall began. In the file as written and once made ordinary.
+TEST_F(OutputFileTest, APictureAfterACaptureStallKeepsItsTime) {
+    for (bool ordinary : {false, true}) {
+        SCOPED_TRACE(ordinary ? "made ordinary" : "as written");
+        FileFaults faults;
+        if (!ordinary) faults.FailWrites(L".finishing", 0, ERROR_WRITE_FAULT);
+        WriterSetup setup{dir.File(ordinary ? L"stall ordinary.mp4" : L"stall.mp4")};
+        bool opened = false;
+        auto writer = OpenWriter(setup, &owner, &opened);
+        ASSERT_TRUE(opened);
+        CaptureScript script;
+        script.seconds = 3;
+        RunCapture(*writer, script);
+        writer->PeriodicFlush();
+        writer->PeriodicFlush();  // a whole period without a packet: what the muxer held goes out
+        script.from = 5;
+        script.seconds = 6;
+        RunCapture(*writer, script);
+        writer->coPutFun();
+        EXPECT_EQ(IsFragmentedMp4(setup.name), !ordinary);
+        ProbedFile file = ProbeFile(setup.name);
+        const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video);
+        std::vector<int64_t> pts = video->pts;
+        std::sort(pts.begin(), pts.end());
+        const double tb = av_q2d(video->timeBase);
+        auto after = std::find_if(pts.begin(), pts.end(), [tb](int64_t t) { return t * tb > 2.98; });
+        ASSERT_NE(after, pts.end());
+        EXPECT_NEAR(*after * tb, 5.0, 0.005) << "the picture taken at 5 s";
+        EXPECT_NEAR(*(after - 1) * tb, 2.96, 0.005) << "the last one before the stall";
+    }
+}
+
+// A split while paused and then a stop before the resume: the part the split opened
+// holds nothing, and no file of it is left (nor listed).
+TEST_F(OutputFileTest, APartThatHoldsNothingLeavesNoFile) {
+    WriterSetup setup{dir.File(L"paused Part .mp4")};
+    setup.split = true;
+    setup.sounds = {kSystemSound};
+    bool opened = false;
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    CaptureScript script;
+    script.sounds = setup.sounds;
+    script.seconds = 1;
+    RunCapture(*writer, script);
+    writer->SetRecordState(_PauseState);
+    writer->coPutFun();  // the split: part 1 closed, part 2 opened while paused
+    ASSERT_TRUE(writer->HandleoStream());
+    const std::wstring second = writer->CurrentFile();
+    EXPECT_TRUE(FileExists(second)) << "opened";
+    writer->coPutFun();  // stopped before the resume
+    EXPECT_FALSE(FileExists(second)) << "nothing was recorded into it";
+    EXPECT_FALSE(FileExists(UnfinishedMarkerOf(second)));
+    EXPECT_EQ(owner.finished, std::vector<std::wstring>{dir.File(L"paused Part 1.mp4")}) << "only the first reported";
+    EXPECT_EQ(VideoList(), std::vector<std::string>{"paused Part 1.mp4"});
+}

@@ -144,7 +144,8 @@ TEST_F(MainWindowTest, WhatWineListsInTheTestPrefix) {
     RestoreRealDevices(frame);
     EXPECT_TRUE(Contains(frame->VideoDevices(), std::string("screen-capture-recorder")));
     EXPECT_TRUE(Contains(frame->VideoDevices(), std::string("vistrel-test-camera")));
-    EXPECT_EQ(frame->Cameras(), std::vector<std::string>{"vistrel-test-camera"});
+    // The stamped test screen is a video device too: to the window, a camera.
+    EXPECT_EQ(frame->Cameras(), (std::vector<std::string>{"vistrel-test-camera", "vistrel-test-stamped-screen"}));
     EXPECT_EQ(frame->CameraName(), L"vistrel-test-camera");
     EXPECT_TRUE(Contains(frame->AudioDevices(), std::string("virtual-audio-capturer")));
     EXPECT_TRUE(Contains(frame->AudioDevices(), std::string("vistrel-test-tone")));

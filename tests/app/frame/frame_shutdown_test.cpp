@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "app/finishing_wnd.h"
 #include "app/startup.h"
 #include "app/vistrel_frame.h"
 #include "common/program_path.h"
@@ -16,6 +18,7 @@
 #include "shell/custom_messages.h"
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/engine/media_probe.h"
+#include "tests/engine/writer_harness.h"
 #include "tests/fixtures/fixture_devices.h"
 #include "tests/support/record_globals_reset.h"
 #include "tests/support/test_support.h"
@@ -120,6 +123,66 @@ TEST(MainWindowShutdown, DestroyFinishesTheRecordingAndLeavesNothingBehind) {
     frame.reset();
     EXPECT_EQ(CSettingData::GetInstance()->GetSettings().VFormat, L"FLV");
 
+    RemoveIniFiles();
+    testing_support::DeleteFileIfExists(GetAppFilePath(L"videolist.txt"));
+    testing_support::ResetRecordGlobals();
+}
+
+// Quitting while the copy of the recording runs: the main window goes, and a small
+// window shows that the recording is being saved, until it is whole; then the
+// program may end.
+TEST(MainWindowShutdown, QuittingWhileACopyRunsShowsItUntilTheFileIsWhole) {
+    testing_support::ResetRecordGlobals();
+    EnsureProgramSkin();
+    RemoveIniFiles();
+    testing_support::TempDir output;
+    SettingRecord settings = CSettingData::GetInstance()->GetSettings();
+    settings.path = output.path().substr(0, output.path().size() - 1);
+    settings.VFormat = L"MP4";
+    CSettingData::GetInstance()->Save(settings);
+    testing_support::DeleteFileIfExists(GetAppFilePath(L"videolist.txt"));
+
+    RecordingShell shell;
+    auto frame = std::make_unique<CVistrelFrame>();
+    ASSERT_TRUE(CreateMainWindow(*frame));
+    CVistreler& recorder = *frame->Recorder();
+    g_userSelMode = kSelModeFullScreen;
+    g_recordSources = kSourceScreen;
+    g_rcSnapwick = frame->MonitorUnion();
+    ASSERT_TRUE(recorder.init("screen-capture-recorder", true, "", false, "", false));
+    recorder.Start();
+    Sleep(1000);
+    g_recordeState = _RecordingState;
+    recorder.SetRecordState(_RecordingState);
+    Sleep(1500);
+
+    FileFaults faults;
+    faults.HoldWrites(L".mp4.finishing");  // a long copy
+    DestroyWindow(frame->GetHWND());
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the message loop ends";
+    std::wstring title;
+    std::thread watcher([&] {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && title.empty(); Sleep(50)) {
+            HWND window = FindWindowW(kFinishingWindowClass, nullptr);
+            wchar_t text[256] = {};
+            if (window && IsWindowVisible(window) && faults.Holding() && GetWindowTextW(window, text, 256))
+                title = text;
+        }
+        faults.Release();
+    });
+    frame->FinishFilesAfterQuit();
+    watcher.join();
+    EXPECT_NE(title.find(L"正在保存录制文件"), std::wstring::npos) << "the user sees why the program goes on";
+    EXPECT_EQ(FindWindowW(kFinishingWindowClass, nullptr), nullptr) << "gone with the copy";
+    EXPECT_EQ(frame->FilesLeftToFinish().files, 0);
+    const std::vector<std::wstring> recorded = FilesIn(output.path(), L"*.mp4");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_FALSE(IsFragmentedMp4(output.File(recorded[0]))) << "made whole before the end";
+    EXPECT_EQ(testing_support::SplitLines(testing_support::ReadFileBytes(GetAppFilePath(L"videolist.txt"))),
+              std::vector<std::string>{WideToChs(recorded[0])});
+
+    frame.reset();
     RemoveIniFiles();
     testing_support::DeleteFileIfExists(GetAppFilePath(L"videolist.txt"));
     testing_support::ResetRecordGlobals();

@@ -712,3 +712,45 @@ TEST_F(ProgramTest, AProgramFolderThatCannotBeWrittenKeepsItsFilesPerUser) {
     testing_support::RemoveTree(files);
     testing_support::RemoveTree(logs);
 }
+
+// A second start while the first instance, its main window gone after a quit, is
+// still making its recordings whole: the second says so in a box of its own instead
+// of ending unseen, and brings the window of the files forward.
+TEST_F(ProgramTest, ASecondStartWhileTheFirstFinishesItsFilesSaysSo) {
+    const wchar_t* const finishingClass = L"VistrelFinishingWnd";
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, L"TsRecord");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = finishingClass;
+    RegisterClassW(&wc);
+    HWND finishing = CreateWindowExW(0, finishingClass, L"finishing", WS_POPUP, 100, 100, 200, 100, nullptr, nullptr,
+                                     wc.hInstance, nullptr);
+    ASSERT_NE(finishing, nullptr);
+    Program second(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(second.Started());
+    HWND box = nullptr;
+    EXPECT_TRUE(
+        ui_test::PumpUntil([&] { return (box = FindWindowW(L"#32770", L"Tessel录屏")) != nullptr; }, kStartWaitMs))
+        << "the second start tells the user";
+    wchar_t text[512] = {};
+    if (box) {
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM into) -> BOOL {
+                wchar_t part[512] = {};
+                GetWindowTextW(child, part, 512);
+                if (wcsstr(part, L"正在保存")) wcscpy(reinterpret_cast<wchar_t*>(into), part);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(text));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_NE(wcsstr(text, L"正在保存上次的录制文件"), nullptr) << WideToUtf8(text);
+    EXPECT_EQ(second.WaitForExit(), 1u);
+    EXPECT_TRUE(IsWindowVisible(finishing)) << "the window of the files is brought forward";
+    EXPECT_FALSE(testing_support::FileExists(folder.File(L"logger"))) << "the second start made no log";
+    DestroyWindow(finishing);
+    UnregisterClassW(finishingClass, wc.hInstance);
+    CloseHandle(event);
+}

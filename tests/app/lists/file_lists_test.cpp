@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/list_file.h"
 #include "common/time_size_text.h"
 #include "tests/app/lists/lists_fixture.h"
 
@@ -144,4 +145,20 @@ TEST_F(ListsFixture, DeletingScreenshotsLeavesTheRecordingsAlone) {
     EXPECT_EQ(ReadFileBytes(folder.File(L"capture_pic_list.txt")), ListBytes({L"2.png"}));
     EXPECT_EQ(RowNames(videos()), std::vector<std::wstring>{L"a.mp4"});
     EXPECT_EQ(ReadFileBytes(folder.File(L"videolist.txt")), ListBytes({L"a.mp4"}));
+}
+
+// A recording whose finisher appended its line while its row was not made yet (its
+// notice still queued): deleting other rows keeps its line, while a line whose file is
+// gone goes with the change.
+TEST_F(ListsFixture, DeletingRowsKeepsALineAppendedMeanwhile) {
+    for (const wchar_t* name : {L"a.mp4", L"b.mp4", L"late.mp4"}) AddRecordingFile(name);
+    WriteList(L"videolist.txt", {L"a.mp4", L"gone.mp4", L"b.mp4"});
+    lists->LoadVideoList();
+    ASSERT_TRUE(AppendListFile(L"videolist.txt", L"late.mp4"));  // as the finisher does
+    videos()->SelectItem(0);
+    lists->DeleteSelected(false);
+    EXPECT_EQ(ReadFileBytes(folder.File(L"videolist.txt")), ListBytes({L"b.mp4", L"late.mp4"}));
+    videos()->SelectItem(0);
+    lists->DeleteSelected(false);  // every row: only the names of rows go
+    EXPECT_EQ(ReadFileBytes(folder.File(L"videolist.txt")), ListBytes({L"late.mp4"}));
 }

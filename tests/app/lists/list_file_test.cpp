@@ -1,9 +1,12 @@
 // The list files and the row texts, without windows.
 #include <gtest/gtest.h>
 
-#include "app/lists/list_file.h"
+#include <algorithm>
+#include <thread>
+
 #include "app/lists/list_paths.h"
 #include "app/lists/media_duration.h"
+#include "common/list_file.h"
 #include "common/text_convert.h"
 #include "tests/support/test_support.h"
 
@@ -51,4 +54,52 @@ TEST(ListPaths, JoinNameAndPlainNames) {
     EXPECT_FALSE(FitsListFile(L"snow \u2603.mp4")) << "not in code page 936";
     for (const wchar_t* bad : {L"", L"..", L"..\\up", L"sub/dir", L"a:b", L"what?", L"a\tb"})
         EXPECT_FALSE(IsPlainFileName(bad)) << WideToUtf8(bad);
+}
+
+// Every writer of a list goes through one lock: two threads appending (the finishers
+// of two recordings) and a third taking names out and renaming (the window) lose no
+// line of each other's.
+TEST(ListFile, AppendsFromTwoThreadsAndChangesFromAThirdKeepEveryName) {
+    TempDir dir;
+    const std::wstring list = dir.File(L"videolist.txt");
+    constexpr int kEach = 150;
+    std::vector<std::wstring> old;
+    for (int i = 0; i < kEach; ++i) old.push_back(L"old " + std::to_wstring(i) + L".mp4");
+    ASSERT_TRUE(RewriteListFile(list, old));
+    auto append = [&list](const wchar_t* prefix) {
+        for (int i = 0; i < kEach; ++i) AppendListFile(list, prefix + std::to_wstring(i) + L".mp4");
+    };
+    std::thread first(append, L"a "), second(append, L"b ");
+    std::thread third([&] {
+        for (int i = 0; i < kEach; i += 2) {
+            RemoveFromListFile(list, {old[size_t(i)]});
+            RenameInListFile(list, old[size_t(i) + 1], L"renamed " + std::to_wstring(i) + L".mp4");
+        }
+    });
+    first.join();
+    second.join();
+    third.join();
+    std::vector<std::wstring> want;
+    for (int i = 0; i < kEach; ++i) {
+        want.push_back(L"a " + std::to_wstring(i) + L".mp4");
+        want.push_back(L"b " + std::to_wstring(i) + L".mp4");
+        if (i % 2 == 0) want.push_back(L"renamed " + std::to_wstring(i) + L".mp4");
+    }
+    std::vector<std::wstring> got = ReadListFile(list);
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+}
+
+TEST(ListFile, ChangesTouchOnlyTheirNamesAndAnEmptiedListGoes) {
+    TempDir dir;
+    const std::wstring list = dir.File(L"videolist.txt");
+    ASSERT_TRUE(RewriteListFile(list, {L"a.mp4", L"b.mp4", L"a.mp4"}));
+    ASSERT_TRUE(RenameInListFile(list, L"gone.mp4", L"new.mp4"));
+    EXPECT_EQ(ReadListFile(list), (std::vector<std::wstring>{L"a.mp4", L"b.mp4", L"a.mp4", L"new.mp4"}))
+        << "a renamed file the list did not hold is added";
+    ASSERT_TRUE(RemoveFromListFile(list, {L"a.mp4"}));
+    EXPECT_EQ(ReadListFile(list), (std::vector<std::wstring>{L"b.mp4", L"new.mp4"})) << "every line of the name";
+    ASSERT_TRUE(RemoveFromListFile(list, {L"b.mp4", L"new.mp4"}));
+    EXPECT_FALSE(FileExists(list));
 }

@@ -60,7 +60,8 @@ TEST_F(RenameFixture, TypedNameKeepsTheExtensionAndReachesDiskRowRecordAndListFi
     EXPECT_EQ(record.path, folder.File(L"假期 录像.mp4"));
     EXPECT_EQ(record.duration, L"00:00:02");
     EXPECT_EQ(lists->Videos().count(L"20210106_101010.mp4"), 0u);
-    EXPECT_EQ(ReadFileBytes(folder.File(L"videolist.txt")), ListBytes({L"20210107_101010.mp4", L"假期 录像.mp4"}));
+    EXPECT_EQ(ReadFileBytes(folder.File(L"videolist.txt")), ListBytes({L"假期 录像.mp4", L"20210107_101010.mp4"}))
+        << "renamed on its own line";
 
     window->Pm().SetFocus(videos());  // leaving the box afterwards commits nothing more
     EXPECT_TRUE(FileExists(folder.File(L"假期 录像.mp4")));

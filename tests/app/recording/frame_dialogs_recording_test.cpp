@@ -85,8 +85,8 @@ TEST_F(RecordingTest, AnAutomaticStopSetInItsDialogEndsTheNextRecording) {
     ClickIn(frame, L"start");
     ASSERT_TRUE(WaitFor([] { return g_recordeState == _StopState && !frame->IsRecordingUnderWay(); }))
         << "stopped by itself";
-    EXPECT_EQ(power.shutdowns, 1) << "the dialog's action, through the replaced power actions";
     ASSERT_TRUE(WaitForFinishedFiles());
+    EXPECT_EQ(power.shutdowns, 1) << "the dialog's action, through the replaced power actions, once the file is whole";
     const std::vector<std::wstring> files = Recordings();
     ASSERT_EQ(files.size(), 1u);
     ProbedFile file = ProbeFile(OutputFile(files[0]));

@@ -152,6 +152,7 @@ TEST_F(RecordingTest, RefusedStartsTellTheUserWhy) {
     ChooseFullScreen(false);
     frame->OnClickStartRecord();
     ASSERT_TRUE(WaitUntilRecording()) << "with its devices back it records";
+    ASSERT_TRUE(WaitForBytes(1));  // a file that holds nothing is not kept
     frame->onStopRecord();
     ASSERT_TRUE(WaitForFinishedFiles());
     EXPECT_EQ(Recordings().size(), 1u);
@@ -322,6 +323,7 @@ TEST_F(RecordingTest, TheCountdownShowsBeforeTheDevicesOpen) {
     ASSERT_GE(shown, 0);
     ASSERT_GE(opened, 0);
     EXPECT_LT(shown, opened);
+    ASSERT_TRUE(WaitForBytes(1));  // a file that holds nothing is not kept
     frame->onStopRecord();
     EXPECT_EQ(Recordings().size(), 1u);
 }

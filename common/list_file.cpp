@@ -1,13 +1,22 @@
-#include "app/lists/list_file.h"
+#include "common/list_file.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "common/logger.h"
 #include "common/text_convert.h"
 
 namespace {
+
+// One lock for every list file of the process: an append never falls between a
+// change's reading and its writing.
+std::mutex& ListLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 bool ReadAll(const std::wstring& path, std::string* bytes) {
     FILE* file = _wfopen(path.c_str(), L"rb");
@@ -42,9 +51,7 @@ void LogSkippedLines(size_t count, const std::string& first) {
             quoted.c_str());
 }
 
-}  // namespace
-
-std::vector<std::wstring> ReadListFile(const std::wstring& path) {
+std::vector<std::wstring> ReadNames(const std::wstring& path) {
     std::vector<std::wstring> names;
     std::string bytes;
     if (!ReadAll(path, &bytes)) return names;
@@ -69,7 +76,7 @@ std::vector<std::wstring> ReadListFile(const std::wstring& path) {
     return names;
 }
 
-bool RewriteListFile(const std::wstring& path, const std::vector<std::wstring>& names) {
+bool WriteNames(const std::wstring& path, const std::vector<std::wstring>& names) {
     std::string bytes;
     for (const std::wstring& name : names) bytes += EncodeLine(name);
     const std::wstring fresh = path + L".new";
@@ -81,8 +88,52 @@ bool RewriteListFile(const std::wstring& path, const std::vector<std::wstring>& 
     return true;
 }
 
+}  // namespace
+
+std::vector<std::wstring> ReadListFile(const std::wstring& path) {
+    std::lock_guard<std::mutex> lock(ListLock());
+    return ReadNames(path);
+}
+
+bool RewriteListFile(const std::wstring& path, const std::vector<std::wstring>& names) {
+    std::lock_guard<std::mutex> lock(ListLock());
+    return WriteNames(path, names);
+}
+
 bool AppendListFile(const std::wstring& path, const std::wstring& name) {
+    std::lock_guard<std::mutex> lock(ListLock());
     if (WriteAll(path, L"ab", EncodeLine(name))) return true;
     LogBoth("AppendListFile", "[path]%s error", WideToUtf8(path).c_str());
     return false;
+}
+
+bool EditListFile(const std::wstring& path, const std::function<void(std::vector<std::wstring>&)>& edit) {
+    std::lock_guard<std::mutex> lock(ListLock());
+    std::vector<std::wstring> names = ReadNames(path);
+    const std::vector<std::wstring> before = names;
+    edit(names);
+    if (names == before) return true;
+    if (!names.empty()) return WriteNames(path, names);
+    if (DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    LogBoth("EditListFile", "[path]%s [error]%lu could not be deleted error", WideToUtf8(path).c_str(), GetLastError());
+    return false;
+}
+
+bool RemoveFromListFile(const std::wstring& path, const std::vector<std::wstring>& names) {
+    return EditListFile(path, [&names](std::vector<std::wstring>& lines) {
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&names](const std::wstring& line) {
+                                       return std::find(names.begin(), names.end(), line) != names.end();
+                                   }),
+                    lines.end());
+    });
+}
+
+bool RenameInListFile(const std::wstring& path, const std::wstring& from, const std::wstring& to) {
+    return EditListFile(path, [&](std::vector<std::wstring>& lines) {
+        if (std::find(lines.begin(), lines.end(), from) == lines.end())
+            lines.push_back(to);
+        else
+            std::replace(lines.begin(), lines.end(), from, to);
+    });
 }
