@@ -74,6 +74,7 @@ TEST_F(RecorderTest, NothingFromBeforeTheStartOrInsideAPauseReachesTheFile) {
     g_userSelMode = kSelModeFullScreen;
     g_rcSnapwick = area;
     recorder->SetRecordRect(area.left, area.top, area.right, area.bottom);
+    recorder->SetRecordArea(kSelModeFullScreen, area);
     ASSERT_TRUE(recorder->init(kStampedScreenName, true, "", false, "", false));
     recorder->Start();
     Sleep(kCountdownMs);  // pictures queue up in the device before the start

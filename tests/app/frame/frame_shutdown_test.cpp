@@ -149,6 +149,7 @@ TEST(MainWindowShutdown, QuittingWhileACopyRunsShowsItUntilTheFileIsWhole) {
     g_userSelMode = kSelModeFullScreen;
     g_recordSources = kSourceScreen;
     g_rcSnapwick = frame->MonitorUnion();
+    recorder.SetRecordArea(kSelModeFullScreen, g_rcSnapwick);
     ASSERT_TRUE(recorder.init("screen-capture-recorder", true, "", false, "", false));
     recorder.Start();
     Sleep(1000);
