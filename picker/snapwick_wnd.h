@@ -69,6 +69,7 @@ private:
     RECT m_desktop = {0, 0, 0, 0};  // screen pixels, the union of the monitors
     SelInsets m_insets;
     POINT m_dragStart = {0, 0};  // client pixels
+    bool m_pressed = false;      // the left button went down in this window
     RECT m_magnifierRect = {0, 0, 0, 0};
     std::vector<MonitorInfo> m_monitors;
 };
