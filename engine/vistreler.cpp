@@ -178,18 +178,18 @@ SplitOutcome CVistreler::SplitFile() {
         return SplitOutcome::kSkipped;
     }
     const int32_t state = m_svF->m_ReSt;
-    SetRecordState(_StopState);
     m_svF->StopHelpers();
-    // Once the gate is held no source is between its drop test and the writer, and
-    // any that reads on sees the stopped state.
+    // Once the gate is held no source is between its drop test and the writer: one
+    // that reads on waits at the gate with its packet until the next part is open,
+    // so no packet is dropped for the split, however long the wait.
     std::unique_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock, std::defer_lock);
     if (!gate.try_lock_for(std::chrono::milliseconds(kSplitWaitMs))) {
         LogBusySources();
         LogBoth(where, "[wait]%lu ms: a capture source did not leave the writer error",
                 static_cast<unsigned long>(kSplitWaitMs));
-        SetRecordState(state);
         return SplitOutcome::kSkipped;
     }
+    SetRecordState(_StopState);
     LogBoth(where, "m_svF->coPutFun()");
     m_svF->coPutFun();
     if (m_svF->WriteFailed() != WriteFailure::kNone) {  // kept until the caller has told the user

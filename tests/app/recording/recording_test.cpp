@@ -2,6 +2,8 @@
 // user and the hotkeys drive it, with the files read back with FFmpeg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/capture_devices.h"
 #include "app/lists/file_lists.h"
 #include "app/recording_ui/toolbar_wnd.h"
@@ -362,7 +364,9 @@ TEST_F(RecordingTest, SplitBySizeMakesPartsThatAreAllListed) {
     ASSERT_TRUE(WaitForFinishedFiles());
     const std::vector<std::wstring> files = Recordings();
     ASSERT_GE(files.size(), 2u);
-    int emptyParts = 0;  // at most the last
+    auto partNumber = [](const std::wstring& name) { return _wtoi(name.c_str() + name.rfind(L" Part ") + 6); };
+    int lastPart = 0;
+    for (const std::wstring& name : files) lastPart = std::max(lastPart, partNumber(name));
     for (const std::wstring& name : files) {
         SCOPED_TRACE(WideToUtf8(name));
         EXPECT_NE(name.find(L" Part "), std::wstring::npos);
@@ -370,8 +374,10 @@ TEST_F(RecordingTest, SplitBySizeMakesPartsThatAreAllListed) {
         ASSERT_TRUE(part.opened);
         const ProbedStream* video = part.Find(AVMEDIA_TYPE_VIDEO);
         ASSERT_NE(video, nullptr);
-        // a part opened by a split just before the stop may hold no picture: it plays nothing and is not listed
-        if (video->pts.empty() && ++emptyParts == 1) continue;
+        // Only the last part, opened by a split just before the stop, may hold no
+        // picture: it plays nothing and is not listed.
+        if (video->pts.empty() && partNumber(name) == lastPart) continue;
+        EXPECT_FALSE(video->pts.empty()) << "a part before the last holds pictures";
         EXPECT_NE(frame->FileLists()->Videos().count(name), 0u) << "listed";
     }
 }
