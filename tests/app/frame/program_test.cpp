@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/program_path.h"
 #include "common/text_convert.h"
+#include "engine/recording_finish.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/shell_probe.h"
 #include "tests/engine/media_probe.h"
@@ -358,35 +360,64 @@ TEST_F(ProgramTest, AHotkeyHeldByAnotherProgramIsReportedAtStart) {
 }
 
 // The program killed while it records (as a crash or a power cut ends it): the
-// recording on the disk plays, and the next start finishes it and lists it.
+// recording on the disk plays, and the next start finishes it (an ordinary MP4)
+// and lists it on a worker, while the window is already in use. Copies of the
+// recording, each marked unfinished as it is, make the finishing take a while.
 TEST_F(ProgramTest, ARecordingKilledWithTheProgramIsFinishedAndListedAtTheNextStart) {
     const std::wstring out = RecordIntoOut();
     WritePrivateProfileStringW(L"Record", L"Check_AutoStartup", L"1", Ini().c_str());
+    std::wstring name;
     {
         Program program(folder.path(), L"Vistrel.exe");
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(ToolbarUp(true)) << "recording: the toolbar is up";
-        ui_test::Pump(6000);
-    }  // killed: TerminateProcess, nothing finished
-    const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
-    ASSERT_EQ(recorded.size(), 1u);
-    const std::wstring path = out + recorded[0];
-    ProbedFile killed = ProbeFile(path);
+        // Killed once 3 s of it are on the disk: TerminateProcess, nothing finished.
+        EXPECT_TRUE(ui_test::PumpUntil(
+            [&] {
+                const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
+                if (recorded.size() != 1) return false;
+                name = recorded[0];
+                const ProbedFile file = ProbeFile(out + name);
+                return file.Find(AVMEDIA_TYPE_VIDEO) && file.Find(AVMEDIA_TYPE_VIDEO)->Seconds() >= 3.0;
+            },
+            kStartWaitMs));
+    }
+    ASSERT_EQ(FilesIn(out, L"*.mp4"), std::vector<std::wstring>{name});
+    ProbedFile killed = ProbeFile(out + name);
     ASSERT_TRUE(killed.opened) << "plays as it was left";
     ASSERT_NE(killed.Find(AVMEDIA_TYPE_VIDEO), nullptr);
     EXPECT_GE(killed.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+    EXPECT_TRUE(IsFragmentedMp4(out + name)) << "written in fragments";
     EXPECT_TRUE(testing_support::ReadFileBytes(folder.File(L"videolist.txt")).empty()) << "not listed yet";
+    std::vector<std::wstring> names = {name};
+    for (int i = 1; i <= 10; ++i) {
+        names.push_back(L"copy " + std::to_wstring(i) + L" " + name);
+        ASSERT_TRUE(CopyFileW((out + name).c_str(), (out + names.back()).c_str(), FALSE));
+        ASSERT_TRUE(MarkUnfinished(out + names.back()));
+    }
 
     WritePrivateProfileStringW(L"Record", L"Check_AutoStartup", L"0", Ini().c_str());
     Program again(folder.path(), L"Vistrel.exe");
     ASSERT_TRUE(again.Started());
     HWND window = ShownWindow(again);
     ASSERT_NE(window, nullptr);
-    ExpectCleanEnd(again, window);
-    EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
-    ProbedFile whole = ProbeFile(path);
-    ASSERT_TRUE(whole.opened);
-    EXPECT_GE(whole.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+    const size_t unfinished = FilesIn(out, L"*.unfinished").size();
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kStartWaitMs, &answer), 0);
+    EXPECT_GT(unfinished, 0u) << "the window is up while the recordings are finished";
+    ExpectCleanEnd(again, window);  // it waits for the finishing under way
+    std::vector<std::string> listed = Listed(), expected;
+    for (const std::wstring& n : names) expected.push_back(WideToChs(n));
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    for (const std::wstring& n : names) {
+        SCOPED_TRACE(WideToUtf8(n));
+        ProbedFile whole = ProbeFile(out + n);
+        ASSERT_TRUE(whole.opened);
+        EXPECT_GE(whole.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+        EXPECT_FALSE(IsFragmentedMp4(out + n)) << "an ordinary MP4";
+    }
     EXPECT_EQ(FilesIn(out, L"*.unfinished").size(), 0u) << "finished";
 }
 
