@@ -142,9 +142,15 @@ protected:
         EXPECT_EQ(program.WaitForExit(), 0u) << "no process left";
     }
 
-    // The toolbar's coming and going tells a recording's start and end.
+    // The toolbar's showing and going tells a recording's start and end (it is made
+    // hidden while the recording is armed, and shows when it records).
     static bool ToolbarUp(bool up) {
-        return ui_test::PumpUntil([&] { return (FindWindowW(L"toolbar", nullptr) != nullptr) == up; }, kStartWaitMs);
+        return ui_test::PumpUntil(
+            [&] {
+                HWND toolbar = FindWindowW(L"toolbar", nullptr);
+                return (toolbar && IsWindowVisible(toolbar)) == up;
+            },
+            kStartWaitMs);
     }
 
     // The lines of the list of recordings.
@@ -489,4 +495,96 @@ TEST(CrashTest, ACrashWritesItsDumpAndGivesTheDesktopBack) {
         if (i == 0) EXPECT_NE(code, 3u) << "the probe could not force a cursor";
         ExpectDumpAndDesktopBack(probes[i]);
     }
+}
+
+namespace {
+
+// Keys pressed together as the user presses them (SendInput): down in order, up
+// in the reverse order ({VK_MENU, 'L'} is Alt+L).
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        inputs.push_back(down);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT up = {};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *--it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool Shown(const wchar_t* windowClass) {
+    HWND window = FindWindowW(windowClass, nullptr);
+    return window && IsWindowVisible(window);
+}
+
+}  // namespace
+
+// Each of the six default hotkeys, pressed as keys on the running program, does
+// its own job: Alt+R starts the area picker, F8 starts the recording, Alt+L takes
+// a screenshot, Ctrl+Q shows and hides the spotlight, F1 the drawing toolbar,
+// Alt+F2 pauses and resumes, and F8 stops the recording, which is then listed.
+TEST_F(ProgramTest, EachDefaultHotkeyDoesItsOwnJob) {
+    const std::wstring out = RecordIntoOut();
+    Program program(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(program.Started());
+    HWND window = ShownWindow(program);
+    ASSERT_NE(window, nullptr);
+    const std::wstring stdoutPath = folder.File(L"stdout.txt");
+    auto printedSince = [&](size_t from, const char* text) {
+        return testing_support::ReadFileBytes(stdoutPath).find(text, from) != std::string::npos;
+    };
+    auto printedSoFar = [&] { return testing_support::ReadFileBytes(stdoutPath).size(); };
+
+    PressKeys({VK_MENU, 'R'});
+    HWND picker = nullptr;
+    ASSERT_TRUE(ui_test::PumpUntil([&] { return (picker = FindWindowW(L"UISnapwickFrame", nullptr)) != nullptr; },
+                                   kStartWaitMs))
+        << "Alt+R: the area picker";
+    ui_test::PumpUntil([&] { return IsWindowVisible(picker) != FALSE; }, kStartWaitMs);
+    PostMessageW(picker, WM_RBUTTONUP, 0, 0);  // the picker's cancel
+    ASSERT_TRUE(ui_test::PumpUntil([] { return !FindWindowW(L"UISnapwickFrame", nullptr); }, kStartWaitMs));
+    ASSERT_TRUE(ui_test::PumpUntil([&] { return IsWindowVisible(window) && !IsIconic(window); }, kStartWaitMs))
+        << "the main window is back";
+
+    PressKeys({VK_F8});
+    ASSERT_TRUE(ToolbarUp(true)) << "F8: recording";
+
+    PressKeys({VK_MENU, 'L'});
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return FilesIn(out, L"*.jpg").size() == 1; }, kStartWaitMs))
+        << "Alt+L: a screenshot";
+    EXPECT_FALSE(Shown(L"spotlight_wnd"));
+
+    PressKeys({VK_CONTROL, 'Q'});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return Shown(L"spotlight_wnd"); }, kStartWaitMs)) << "Ctrl+Q: the spotlight";
+    PressKeys({VK_CONTROL, 'Q'});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return !Shown(L"spotlight_wnd"); }, kStartWaitMs)) << "Ctrl+Q: off again";
+
+    PressKeys({VK_F1});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return Shown(L"drawtoolbar"); }, kStartWaitMs)) << "F1: the drawing toolbar";
+    PressKeys({VK_F1});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return !Shown(L"drawtoolbar"); }, kStartWaitMs)) << "F1: hidden again";
+
+    size_t from = printedSoFar();
+    PressKeys({VK_MENU, VK_F2});
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return printedSince(from, "g_recordeState = _PauseState;"); }, kStartWaitMs))
+        << "Alt+F2: paused";
+    from = printedSoFar();
+    PressKeys({VK_MENU, VK_F2});
+    EXPECT_TRUE(
+        ui_test::PumpUntil([&] { return printedSince(from, "g_recordeState = _RecordingState;"); }, kStartWaitMs))
+        << "Alt+F2: recording again";
+    EXPECT_EQ(FilesIn(out, L"*.jpg").size(), 1u) << "no other key took a screenshot";
+
+    PressKeys({VK_F8});
+    EXPECT_TRUE(ToolbarUp(false)) << "F8: stopped";
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "the recording is listed";
+    ExpectCleanEnd(program, window);
+    EXPECT_EQ(FilesIn(out, L"*.mp4").size(), 1u);
 }
