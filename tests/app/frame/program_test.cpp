@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/program_path.h"
 #include "common/text_convert.h"
 #include "engine/recording_finish.h"
+#include "schedule/task_file.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/shell_probe.h"
 #include "tests/engine/media_probe.h"
@@ -587,4 +589,35 @@ TEST_F(ProgramTest, EachDefaultHotkeyDoesItsOwnJob) {
     EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "the recording is listed";
     ExpectCleanEnd(program, window);
     EXPECT_EQ(FilesIn(out, L"*.mp4").size(), 1u);
+}
+
+// A task saved in "PlanTasks.xml" beside the program (a daily one, due 15 s from
+// now) fires in the started program: the whole screen is recorded by itself for
+// the task's length, and the recording is listed.
+TEST_F(ProgramTest, ATaskSavedInItsFileRecordsByItselfInTheStartedProgram) {
+    const std::wstring out = RecordIntoOut();
+    TaskInfo task(time(nullptr) + 15 - 300);  // its start is 300 s from the time given
+    task.Name = L"Task 1";
+    task.Repeat = L"0,1,2,3,4,5,6";
+    task.Duration = 2;
+    task.RegionMode = 1;
+    task.AudioInput = 0;
+    task.Status = true;
+    ASSERT_TRUE(AddTaskToFile(folder.File(L"PlanTasks.xml"), task));
+    Program program(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(program.Started());
+    HWND window = ShownWindow(program);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(FilesIn(out, L"*.mp4").empty()) << "nothing recorded before the task's time";
+    ASSERT_TRUE(ToolbarUp(true)) << "the task started a recording";
+    ASSERT_TRUE(ToolbarUp(false)) << "and its length ended it";
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "listed";
+    ExpectCleanEnd(program, window);
+    const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
+    ProbedFile file = ProbeFile(out + recorded[0]);
+    ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, GetSystemMetrics(SM_CXSCREEN)) << "the whole screen";
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_AUDIO), nullptr) << "the task records no sound";
 }
