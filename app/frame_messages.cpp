@@ -158,4 +158,5 @@ void CVistrelFrame::OnHotkeyTipTimer() {
     KillTimer(m_hWnd, kTimerHotkeyTip);
     if (ReadHotkeyNoshow()) return;
     if (ShowHotkeyConflictNotice(m_hWnd)) ShowSettingDialog(kHotkeySettingPage);
+    LogFile("CVistrelFrame::OnHotkeyTipTimer", "hotkey conflicts looked for");
 }
