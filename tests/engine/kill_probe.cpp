@@ -8,8 +8,9 @@
 // FLV). And since Windows has a file's data on the disk only once FlushFileBuffers
 // has returned (Wine's writes reach the host at once, so a killed process keeps
 // more than a machine that goes down would), it notes in "synced.txt", a line
-// "<GetTickCount64> <bytes>" each, every flush of the recording from then on: how
-// many bytes of the file were written before it. Exit code 2: it could not start.
+// "<GetTickCount64 at its end> <bytes> <GetTickCount64 at its start>" each, every
+// flush of the recording from then on: how many bytes of the file were written
+// before it. Exit code 2: it could not start.
 #include <windows.h>
 
 #include <atomic>
@@ -31,18 +32,20 @@ FlushFunction g_flush = nullptr;
 std::atomic<HANDLE> g_synced{INVALID_HANDLE_VALUE};  // set once recording
 
 // Plain writes: what is written is there for the test when the process is killed.
-void AppendLine(HANDLE file, unsigned long long tick, long long value) {
-    char line[64];
-    const int size = snprintf(line, sizeof line, "%llu %lld\n", tick, value);
+void AppendLine(HANDLE file, unsigned long long tick, long long value, unsigned long long started = 0) {
+    char line[80];
+    const int size = started ? snprintf(line, sizeof line, "%llu %lld %llu\n", tick, value, started)
+                             : snprintf(line, sizeof line, "%llu %lld\n", tick, value);
     DWORD written = 0;
     if (file != INVALID_HANDLE_VALUE) WriteFile(file, line, static_cast<DWORD>(size), &written, nullptr);
 }
 
 BOOL WINAPI NotedFlush(HANDLE file) {
+    const ULONGLONG started = GetTickCount64();
     LARGE_INTEGER size = {};  // written before the flush: on the disk once it returns
     GetFileSizeEx(file, &size);
     const BOOL flushed = g_flush(file);
-    if (flushed) AppendLine(g_synced, GetTickCount64(), size.QuadPart);
+    if (flushed) AppendLine(g_synced, GetTickCount64(), size.QuadPart, started);
     return flushed;
 }
 

@@ -27,18 +27,22 @@ constexpr ULONGLONG kNotePeriodMs = 20;  // the probe's notes of what it handed 
 // A recording is put on the disk twice a second.
 constexpr ULONGLONG kFlushPeriodMs = 500;
 
-// A line "<GetTickCount64> <count>" of the probe's notes.
+// A line "<GetTickCount64> <count> [<GetTickCount64 it began>]" of the probe's
+// notes: what it had handed on by then, or what a flush that ended then put on
+// the disk (and when it began).
 struct Note {
     ULONGLONG tick;
     int64_t count;
+    ULONGLONG began;
 };
 
 std::vector<Note> ReadNotes(const std::wstring& path) {
     std::vector<Note> notes;
     for (const std::string& line : testing_support::SplitLines(testing_support::ReadFileBytes(path))) {
-        unsigned long long tick = 0;
+        unsigned long long tick = 0, began = 0;
         long long count = 0;
-        if (sscanf(line.c_str(), "%llu %lld", &tick, &count) == 2) notes.push_back({tick, count});
+        if (sscanf(line.c_str(), "%llu %lld %llu", &tick, &count, &began) >= 2)
+            notes.push_back({tick, count, began ? began : tick});
     }
     return notes;
 }
@@ -57,6 +61,20 @@ ULONGLONG HandedBeyond(const std::vector<Note>& handed, int64_t pictures) {
     for (const Note& n : handed)
         if (n.count > pictures) return n.tick;
     return 0;
+}
+
+// How long the disk took for the flushes that were under way between the last one
+// that ended by `at` and `at` (its own, and the next one's so far): on a loaded
+// machine a flush waits for the disk.
+ULONGLONG DiskTimeBefore(const std::vector<Note>& synced, ULONGLONG at) {
+    ULONGLONG took = 0;
+    for (size_t i = 0; i < synced.size(); ++i) {
+        const bool last = synced[i].tick <= at && (i + 1 == synced.size() || synced[i + 1].tick > at);
+        if (!last) continue;
+        took = synced[i].tick - synced[i].began;
+        if (i + 1 < synced.size() && synced[i + 1].began < at) took += at - synced[i + 1].began;
+    }
+    return took;
 }
 
 // How long the probe was held up beyond its pace in the second before `at`: a
@@ -124,8 +142,9 @@ TEST(KilledRecording, KeepsAllButItsLastHalfSecondAndIsFinishedAsAnOrdinaryMp4) 
     // What a machine that went down at any moment of the recording would have kept
     // (the file up to the size its last flush put on the disk), and what the killed
     // process left: every picture handed to the writer more than the flush period
-    // (and however long the load held the probe up) before. From 1.5 s on: at first
-    // an MP4's header waits up to half a second for every stream's first packet.
+    // before (and the time the disk took for the flushes then, and however long the
+    // load held the probe up). From 1.5 s on: at first an MP4's header waits up to
+    // half a second for every stream's first packet.
     const std::vector<Note> handed = ReadNotes(folder.File(L"handed.txt"));
     const std::vector<Note> synced = ReadNotes(folder.File(L"synced.txt"));
     const std::string left = testing_support::ReadFileBytes(path);
@@ -139,7 +158,7 @@ TEST(KilledRecording, KeepsAllButItsLastHalfSecondAndIsFinishedAsAnOrdinaryMp4) 
         ASSERT_TRUE(testing_support::WriteFileBytes(disk, left.substr(0, std::min(bytes, left.size()))));
         const ULONGLONG missing = HandedBeyond(handed, static_cast<int64_t>(PicturesIn(disk)));
         if (!missing || missing > at) continue;  // nothing handed on by then is missing
-        EXPECT_LE(at - missing, kFlushPeriodMs + HeldUpBefore(handed, at))
+        EXPECT_LE(at - missing, kFlushPeriodMs + DiskTimeBefore(synced, at) + HeldUpBefore(handed, at))
             << (kill ? "the file the killed process left" : "on the disk") << " at " << at - began
             << " ms: a picture handed on " << at - missing << " ms before is missing";
     }
