@@ -589,6 +589,7 @@ TEST_F(ProgramTest, EachDefaultHotkeyDoesItsOwnJob) {
     EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "the recording is listed";
     ExpectCleanEnd(program, window);
     EXPECT_EQ(FilesIn(out, L"*.mp4").size(), 1u);
+    if (HasFailure()) printf("The program's output:\n%s\n", testing_support::ReadFileBytes(stdoutPath).c_str());
 }
 
 // A task saved in "PlanTasks.xml" beside the program (a daily one, due 15 s from
