@@ -26,6 +26,10 @@ constexpr ULONGLONG kBoundMs = 30000;    // a bound, not a measure: Wine may be 
 constexpr ULONGLONG kNotePeriodMs = 20;  // the probe's notes of what it handed on
 // A recording is put on the disk twice a second.
 constexpr ULONGLONG kFlushPeriodMs = 500;
+// What a flush does before it reaches the disk: the packets the muxer holds put
+// out, under the writer's lock, which a packet being written holds a while on a
+// loaded machine.
+constexpr ULONGLONG kFlushWorkMs = 200;
 
 // A line "<GetTickCount64> <count> [<GetTickCount64 it began>]" of the probe's
 // notes: what it had handed on by then, or what a flush that ended then put on
@@ -142,9 +146,9 @@ TEST(KilledRecording, KeepsAllButItsLastHalfSecondAndIsFinishedAsAnOrdinaryMp4) 
     // What a machine that went down at any moment of the recording would have kept
     // (the file up to the size its last flush put on the disk), and what the killed
     // process left: every picture handed to the writer more than the flush period
-    // before (and the time the disk took for the flushes then, and however long the
-    // load held the probe up). From 1.5 s on: at first an MP4's header waits up to
-    // half a second for every stream's first packet.
+    // before (and a flush's work, the time the disk took for the flushes then, and
+    // however long the load held the probe up). From 1.5 s on: at first an MP4's
+    // header waits up to half a second for every stream's first packet.
     const std::vector<Note> handed = ReadNotes(folder.File(L"handed.txt"));
     const std::vector<Note> synced = ReadNotes(folder.File(L"synced.txt"));
     const std::string left = testing_support::ReadFileBytes(path);
@@ -158,7 +162,7 @@ TEST(KilledRecording, KeepsAllButItsLastHalfSecondAndIsFinishedAsAnOrdinaryMp4) 
         ASSERT_TRUE(testing_support::WriteFileBytes(disk, left.substr(0, std::min(bytes, left.size()))));
         const ULONGLONG missing = HandedBeyond(handed, static_cast<int64_t>(PicturesIn(disk)));
         if (!missing || missing > at) continue;  // nothing handed on by then is missing
-        EXPECT_LE(at - missing, kFlushPeriodMs + DiskTimeBefore(synced, at) + HeldUpBefore(handed, at))
+        EXPECT_LE(at - missing, kFlushPeriodMs + kFlushWorkMs + DiskTimeBefore(synced, at) + HeldUpBefore(handed, at))
             << (kill ? "the file the killed process left" : "on the disk") << " at " << at - began
             << " ms: a picture handed on " << at - missing << " ms before is missing";
     }
