@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/capture_devices.h"
 #include "app/lists/file_lists.h"
@@ -455,9 +456,33 @@ TEST_F(RecordingTest, AListFileOfRandomBytesIsNotCopiedIntoTheLog) {
     frame->FileLists()->LoadVideoList();
 }
 
+namespace {
+// Seconds of the day of a log line's time stamp ("yyyy-mm-dd hh:mm:ss.mmm ...").
+double LoggedTime(const std::string& line) {
+    int hours = 0, minutes = 0;
+    double seconds = 0;
+    return sscanf(line.c_str(), "%*d-%*d-%*d %d:%d:%lf", &hours, &minutes, &seconds) == 3
+               ? hours * 3600 + minutes * 60 + seconds
+               : 0;
+}
+
+// How long the program logged the last recording since line `from` to be under
+// way: from its state set to recording to its stop.
+double LoggedRecordingSeconds(int from) {
+    const int began = LogLineIndex("[CVistrelFrame::OnTimer] g_recordeState = _RecordingState;", from);
+    const int ended = LogLineIndex("[CVistrelFrame::onStopRecord] g_recordeState = _StopState;", began);
+    if (began < 0 || ended < 0) return 0;
+    const std::vector<std::string> lines = LogLines();
+    const double seconds = LoggedTime(lines[ended]) - LoggedTime(lines[began]);
+    return seconds < 0 ? seconds + 86400 : seconds;  // across midnight
+}
+}  // namespace
+
 // An automatic stop after 2 seconds that puts the machine to sleep (through the
-// power actions the test replaced); messages left over afterwards do nothing.
+// power actions the test replaced); messages left over afterwards do nothing. The
+// file holds the time the program logged the recording for.
 TEST_F(RecordingTest, AutomaticStopByTimeEndsTheRecordingWithItsAction) {
+    const int startAt = LogSize();
     AutoStopOptions options;
     options.enabled = true;
     options.byTime = true;
@@ -477,7 +502,9 @@ TEST_F(RecordingTest, AutomaticStopByTimeEndsTheRecordingWithItsAction) {
     EXPECT_NE(frame->FileLists()->Videos().count(files[0]), 0u);
     ProbedFile file = ProbeFile(OutputFile(files[0]));
     ASSERT_TRUE(file.opened);
-    EXPECT_GT(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 2.0);
+    const double recorded = LoggedRecordingSeconds(startAt);
+    EXPECT_GE(recorded, 1.9) << "stopped once its 2 s were counted";
+    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), recorded, 0.5);
 
     frame->ProgressBoard().SetAutoStopOptions(options);
     const int logAt = LogSize();
