@@ -168,6 +168,7 @@ void CVistrelFrame::OnHotkeyTipTimer() {
     TellWhereFilesAreKept();
     if (ReadHotkeyNoshow()) return;
     if (ShowHotkeyConflictNotice(m_hWnd)) ShowSettingDialog(kHotkeySettingPage);
+    LogFile("CVistrelFrame::OnHotkeyTipTimer", "hotkey conflicts looked for");
 }
 
 // Once, at the first start that keeps the files per user: the program's folder

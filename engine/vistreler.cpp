@@ -183,20 +183,20 @@ SplitOutcome CVistreler::SplitFile() {
         return SplitOutcome::kSkipped;
     }
     const int32_t state = m_svF->m_ReSt;
-    m_svF->m_ReSt = _StopState;  // not a change of the recording's state: the gate below holds the sources
     m_svF->StopHelpers();
-    // Once the gate is held no source is between its drop test and the writer, and
-    // any that reads on sees the stopped state. Under it the part is closed and the
-    // next one opened without waiting for the disk: the disk's waits come after, so
-    // that the capture goes on into the next part at once.
+    // Once the gate is held no source is between its drop test and the writer: one
+    // that reads on waits at the gate with its packet until the next part is open,
+    // so no packet is dropped for the split, however long the wait. Under the gate
+    // the part is closed and the next one opened without waiting for the disk: the
+    // disk's waits come after, so that the capture goes on into the next part at once.
     std::unique_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock, std::defer_lock);
     if (!gate.try_lock_for(std::chrono::milliseconds(kSplitWaitMs))) {
         LogBusySources();
         LogBoth(where, "[wait]%lu ms: a capture source did not leave the writer error",
                 static_cast<unsigned long>(kSplitWaitMs));
-        m_svF->m_ReSt = state;
         return SplitOutcome::kSkipped;
     }
+    m_svF->m_ReSt = _StopState;  // not a change of the recording's state: the gate holds the sources
     LogBoth(where, "m_svF->coPutFun()");
     m_svF->ClosePart(true);
     if (m_svF->WriteFailed() != WriteFailure::kNone) {  // kept until the caller has told the user

@@ -338,9 +338,11 @@ void CSaveVideoFileThread::PeriodicFlush() {
 // packet kStreamWaitMs after the first one (a sound source that never delivers)
 // goes on without it: the header and what the other streams have go out, and a
 // stream that starts later keeps its start time (its first fragment says where it
-// lies). And when no packet has come for a whole period (the capture stalls), the
-// packets the interleaving and the current fragment hold go out too, and the next
-// fragment keeps its own start time.
+// lies). Then the packets the interleaving and an MP4's current fragment hold go
+// out: an MP4's at every flush, so that the flush puts on the disk all that was
+// recorded before it (a killed recording loses at most the last period); another
+// container's when no packet has come for a whole period (the capture stalls).
+// After a cut an MP4's next fragment keeps its own start time.
 void CSaveVideoFileThread::PutHeldPacketsOut() {
     if (m_headerHeld && avio_tell(m_oc->pb) > 0) m_headerHeld = false;  // every stream had its first packet
     bool streamWithout = false;
@@ -357,7 +359,8 @@ void CSaveVideoFileThread::PutHeldPacketsOut() {
         m_headerHeld = m_muxerHoldsPackets = false;
         return;
     }
-    if (m_packetsSinceFlush || !m_muxerHoldsPackets || m_headerHeld) return;
+    const bool mp4 = strcmp(m_oc->oformat->name, "mp4") == 0;
+    if ((m_packetsSinceFlush && !mp4) || !m_muxerHoldsPackets || m_headerHeld) return;
     av_interleaved_write_frame(m_oc, nullptr);
     av_write_frame(m_oc, nullptr);
     m_muxerHoldsPackets = false;

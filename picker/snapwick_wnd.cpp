@@ -125,7 +125,9 @@ LRESULT CSnapwickWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
     switch (uMsg) {
         case WM_LBUTTONDOWN: OnButtonDown(pt); break;
         case WM_MOUSEMOVE:
-            if (wParam & MK_LBUTTON)
+            // A drag begins at a press this window got: a button held down since before
+            // (its press went to another window) starts none.
+            if ((wParam & MK_LBUTTON) && m_pressed)
                 OnDrag(pt);
             else
                 OnHover();
@@ -159,6 +161,7 @@ void CSnapwickWnd::OnFinalMessage(HWND hWnd) {
 void CSnapwickWnd::OnButtonDown(POINT pt) {
     if (m_pCanvasContainer) m_pCanvasContainer->SetEnabled(false);
     m_dragStart = pt;
+    m_pressed = true;
 }
 
 void CSnapwickWnd::OnDrag(POINT pt) {

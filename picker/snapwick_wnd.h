@@ -79,6 +79,7 @@ private:
     RECT m_physicalDesktop = {0, 0, 0, 0};  // the same in physical pixels
     SelInsets m_insets;
     POINT m_dragStart = {0, 0};  // client pixels
+    bool m_pressed = false;      // the left button went down in this window
     RECT m_magnifierRect = {0, 0, 0, 0};
     std::vector<MonitorInfo> m_monitors;
 };

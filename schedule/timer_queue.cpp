@@ -13,6 +13,19 @@ TimerQueue::~TimerQueue() {
     if (timerThread_.joinable()) timerThread_.join();
 }
 
+namespace {
+
+// now + ms, or the clock's last moment when that lies beyond it: a due time
+// thousands of years ahead (a task dated in the year 9999) would otherwise wrap
+// round into the past and fire at once.
+TimerClock::TimePoint DueAfter(TimerClock::TimePoint now, int64_t ms) {
+    using TimePoint = TimerClock::TimePoint;
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(TimePoint::max() - now);
+    return ms >= room.count() ? TimePoint::max() : now + std::chrono::milliseconds(ms);
+}
+
+}  // namespace
+
 void TimerQueue::Start() {
     std::lock_guard<std::mutex> lock(queueLock_);
     if (!timerThread_.joinable()) timerThread_ = std::thread([this] { RunLoop(); });
@@ -44,7 +57,7 @@ int32_t TimerQueue::Push(TimerEntry entry) {
     const int32_t id = entry.id;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
-        entry.due = clock_.Now() + std::chrono::milliseconds(entry.periodMs);
+        entry.due = DueAfter(clock_.Now(), entry.periodMs);
         entries_.push(std::move(entry));
         waiting_ = false;
     }
@@ -100,7 +113,7 @@ void TimerQueue::RunLoop() {
         if (!IsActive(entry.id)) continue;
         if (entry.repeatForever || (entry.repeatCounted && entry.remaining >= 1)) {
             TimerEntry again = entry;
-            again.due = now + std::chrono::milliseconds(entry.periodMs);
+            again.due = DueAfter(now, entry.periodMs);
             if (entry.repeatCounted) --again.remaining;
             entries_.push(std::move(again));
         }

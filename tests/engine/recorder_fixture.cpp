@@ -31,6 +31,7 @@ void RecorderTest::UseSettings(const std::wstring& format, bool division) {
 }
 
 std::unique_ptr<CVistreler> RecorderTest::MakeRecorder() {
+    recordingSince_ = recordedMs_ = 0;  // a new recording
     auto recorder = std::make_unique<CVistreler>();
     recorder->SetWriterPath("");
     recorder->SetFrameRate(25);
@@ -52,22 +53,31 @@ bool RecorderTest::Init(CVistreler& recorder, Sources s, const std::string& micN
 void RecorderTest::StartRecording(CVistreler& recorder, double seconds) {
     recorder.Start();
     Sleep(kCountdownMs);  // the sources read and drop what queued up since they opened
-    g_recordeState = _RecordingState;
-    recorder.SetRecordState(_RecordingState);
-    Sleep(static_cast<DWORD>(seconds * 1000));
+    Record(recorder, seconds);
 }
 
 void RecorderTest::Record(CVistreler& recorder, double seconds) {
-    g_recordeState = _RecordingState;
-    recorder.SetRecordState(_RecordingState);
+    SetState(recorder, _RecordingState);
     Sleep(static_cast<DWORD>(seconds * 1000));
 }
 
+void RecorderTest::SetState(CVistreler& recorder, int32_t state) {
+    const ULONGLONG now = GetTickCount64();
+    if (recordingSince_) recordedMs_ += now - recordingSince_;
+    recordingSince_ = state == _RecordingState ? now : 0;
+    g_recordeState = state;
+    recorder.SetRecordState(state);
+}
+
 void RecorderTest::Stop(CVistreler& recorder) {
-    g_recordeState = _StopState;
-    recorder.SetRecordState(_StopState);
+    SetState(recorder, _StopState);
     recorder.StopRecord();
     recorder.WaitForFinishedFiles();  // made ordinary and listed
+}
+
+double RecorderTest::RecordedSeconds() const {
+    const ULONGLONG now = GetTickCount64();
+    return (recordedMs_ + (recordingSince_ ? now - recordingSince_ : 0)) / 1000.0;
 }
 
 std::vector<std::string> RecorderTest::VideoList() const {

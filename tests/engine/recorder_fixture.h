@@ -37,7 +37,12 @@ protected:
     // Start, count down as the main window does, then record for `seconds`.
     void StartRecording(CVistreler& recorder, double seconds);
     void Record(CVistreler& recorder, double seconds);
+    // The recording state as the main window sets it: the global, then the recorder.
+    void SetState(CVistreler& recorder, int32_t state);
     void Stop(CVistreler& recorder);
+    // How long the recording state has been set since the last MakeRecorder (on a
+    // loaded machine a Sleep lasts longer than asked: this is what was recorded).
+    double RecordedSeconds() const;
 
     std::vector<std::string> VideoList() const;
     std::vector<std::wstring> RecordedFiles() const;  // in the output folder
@@ -46,6 +51,10 @@ protected:
     std::wstring folder;  // dir without its trailing backslash
     std::unique_ptr<TestSettings> settings;
     RECT desktop{};
+
+private:
+    ULONGLONG recordingSince_ = 0;  // GetTickCount64 when the state became recording; 0 when not
+    ULONGLONG recordedMs_ = 0;
 };
 
 // Every 100 ms window of the sound between `from` and `to` seconds holds the tone. For

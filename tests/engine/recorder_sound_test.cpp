@@ -26,7 +26,7 @@ TEST_F(RecorderTest, SystemSoundAloneToMp3) {
     EXPECT_EQ(file.format, "mp3");
     ASSERT_EQ(file.streams.size(), 1u);
     EXPECT_EQ(file.streams[0].codec, AV_CODEC_ID_MP3);
-    EXPECT_NEAR(file.streams[0].Seconds(), 2, 0.5);
+    EXPECT_NEAR(file.streams[0].Seconds(), RecordedSeconds(), 0.5);
     EXPECT_GT(ToneLevel(DecodeSound(path), kPlayedHz, 0.4, 1.6), kMinToneLevel);
 }
 
@@ -91,7 +91,7 @@ TEST_F(RecorderTest, MicrophoneAloneStartsOnlyItsSource) {
     ASSERT_EQ(file.streams.size(), 1u);
     EXPECT_EQ(file.streams[0].codec, AV_CODEC_ID_MP3);
     EXPECT_EQ(file.streams[0].sampleRate, fixture_devices::kToneSampleRate);
-    EXPECT_NEAR(file.streams[0].Seconds(), 2, 0.5);
+    EXPECT_NEAR(file.streams[0].Seconds(), RecordedSeconds(), 0.5);
     const DecodedSound sound = DecodeSound(recorder->FinishedPath());
     ExpectToneThroughout(sound, fixture_devices::kToneFrequencyHz, 0.2, 1.8, kMinToneLevel);
 }

@@ -38,8 +38,8 @@ TEST_F(RecorderTest, ScreenSystemSoundAndMicrophoneToMp4) {
     EXPECT_EQ(audio->codec, AV_CODEC_ID_AAC);
     EXPECT_EQ(video->width, desktop.right - desktop.left);
     EXPECT_EQ(video->height, desktop.bottom - desktop.top);
-    EXPECT_NEAR(video->Seconds(), 3, 0.5);
-    EXPECT_NEAR(audio->Seconds(), 3, 0.5);
+    EXPECT_NEAR(video->Seconds(), RecordedSeconds(), 0.5);
+    EXPECT_NEAR(audio->Seconds(), RecordedSeconds(), 0.5);
     // Every picture the screen source handed on is in the file, none lost beyond what
     // the device's queue allows; how many the device delivered depends on the load.
     EXPECT_EQ(int64_t(video->pts.size()), recorder->ScreenThread()->PacketsHandedOn());
@@ -67,12 +67,12 @@ TEST_F(RecorderTest, FlvCarriesMp3) {
     ASSERT_TRUE(file.Find(AVMEDIA_TYPE_VIDEO) && file.Find(AVMEDIA_TYPE_AUDIO));
     EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->codec, AV_CODEC_ID_H264);
     EXPECT_EQ(file.Find(AVMEDIA_TYPE_AUDIO)->codec, AV_CODEC_ID_MP3);
-    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 2, 0.5);
+    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), RecordedSeconds(), 0.5);
     EXPECT_GT(ToneLevel(DecodeSound(recorder->FinishedPath()), kPlayedHz, 0.5, 1.5), kMinToneLevel);
 }
 
-// Record 2 s, pause 2 s, record 2 s: about 4 s, the sound and the picture go on
-// across the pause without a gap.
+// Record 2 s, pause 2 s, record 2 s: the 4 s recorded, the sound and the picture
+// go on across the pause without a gap.
 TEST_F(RecorderTest, PauseLeavesNoFrozenOrSilentGap) {
     struct Case {
         Sources sources;
@@ -84,8 +84,7 @@ TEST_F(RecorderTest, PauseLeavesNoFrozenOrSilentGap) {
         auto recorder = MakeRecorder();
         ASSERT_TRUE(Init(*recorder, c.sources)) << c.what;
         StartRecording(*recorder, 2);
-        g_recordeState = _PauseState;
-        recorder->SetRecordState(_PauseState);
+        SetState(*recorder, _PauseState);
         Sleep(2000);
         Record(*recorder, 2);
         Stop(*recorder);
@@ -93,7 +92,7 @@ TEST_F(RecorderTest, PauseLeavesNoFrozenOrSilentGap) {
         ProbedFile file = ProbeFile(recorder->FinishedPath());
         const ProbedStream* video = file.Find(AVMEDIA_TYPE_VIDEO);
         ASSERT_TRUE(video) << c.what;
-        EXPECT_NEAR(video->Seconds(), 4, 0.5) << c.what;
+        EXPECT_NEAR(video->Seconds(), RecordedSeconds(), 0.5) << c.what;
         EXPECT_LT(LargestVideoStep(*video), kScreenQueueSeconds) << c.what;  // the pause left 2 s out
         // The window's grey level changes every 10 ms: the picture never stands still.
         std::vector<PictureSample> luma = RegionLuma(recorder->FinishedPath(), 150, 150, 64, 64);
@@ -102,7 +101,7 @@ TEST_F(RecorderTest, PauseLeavesNoFrozenOrSilentGap) {
         if (c.sources.sys) {
             const ProbedStream* audio = file.Find(AVMEDIA_TYPE_AUDIO);
             ASSERT_TRUE(audio);
-            EXPECT_NEAR(audio->Seconds(), 4, 0.5);
+            EXPECT_NEAR(audio->Seconds(), RecordedSeconds(), 0.5);
             const DecodedSound sound = DecodeSound(recorder->FinishedPath());
             // Before and after the pause; the played tone as far as the sound server
             // kept up, the test tone in every window.
@@ -199,8 +198,7 @@ TEST_F(RecorderTest, ASplitWhilePausedStaysPaused) {
     auto recorder = MakeRecorder();
     ASSERT_TRUE(Init(*recorder, {true, false, true}));
     StartRecording(*recorder, 1.5);
-    g_recordeState = _PauseState;
-    recorder->SetRecordState(_PauseState);
+    SetState(*recorder, _PauseState);
     ASSERT_EQ(recorder->SplitFile(), SplitOutcome::kSplit);
     EXPECT_EQ(recorder->Writer()->m_ReSt, _PauseState);
     const std::wstring second = recorder->Writer()->CurrentFile();
@@ -353,7 +351,7 @@ TEST_F(RecorderTest, CameraPreviewDuringARecordingLeavesTheRecordingAlone) {
     ProbedFile file = ProbeFile(recorder->FinishedPath());
     ASSERT_EQ(file.streams.size(), 1u);
     EXPECT_EQ(file.streams[0].width, desktop.right - desktop.left);
-    EXPECT_NEAR(file.streams[0].Seconds(), 2, 0.5);
+    EXPECT_NEAR(file.streams[0].Seconds(), RecordedSeconds(), 0.5);
 }
 
 // A microphone that stops delivering keeps neither the recording off the disk nor,

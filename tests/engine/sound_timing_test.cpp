@@ -88,7 +88,11 @@ TEST_F(SoundTimingTest, QueuesClearedFromAnotherThreadWhileMixing) {
         }
     });
     FakeInput input;
-    for (int i = 0; i < 300; ++i) {
+    while (clears == 0) std::this_thread::yield();  // the clearer runs
+    // At least 300 frames of each, and on until the clearer has cleared during the
+    // feeding (a loaded machine may hold it back for a while).
+    const int clearsBefore = clears;
+    for (int i = 0; i < 300 || clears < clearsBefore + 10; ++i) {
         const int64_t pts = kCaptureStart + i * 100000LL;
         AVFrame* sys = MakeTone(44100, 2, AV_SAMPLE_FMT_S16, 441, i * 441, 1000, 0.3);
         AVFrame* mic = MakeTone(44100, 1, AV_SAMPLE_FMT_S16, 441, i * 441, 2500, 0.3);
@@ -99,7 +103,6 @@ TEST_F(SoundTimingTest, QueuesClearedFromAnotherThreadWhileMixing) {
     }
     feeding = false;
     clearer.join();
-    EXPECT_GT(clears.load(), 0);
     writer->coPutFun();
     // Cleared sound is lost, but what was written stays a valid stream.
     ProbedFile file = ProbeFile(dir.File(L"race.mp4"));

@@ -64,13 +64,13 @@ protected:
         STARTUPINFOW si = {sizeof(si)};
         if (!CreateProcessW(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, Folder().c_str(), &si, &process))
             return nullptr;
-        CloseHandle(process.hThread);
         return WaitForPicker();
     }
     // The reply arrived and the picker ended.
     bool Answered() {
         const bool replied = ui_test::PumpUntil([] { return g_reply.seen; }, 10000);
         const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+        CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return replied && ended;
     }
@@ -100,16 +100,24 @@ TEST_F(SnapwickProgram, ADragFromBottomRightToTopLeftReturnsTheRectangleMadeEven
     EXPECT_TRUE(EqualRect(&g_reply.area, &expected)) << Text(g_reply.area);
 }
 
+// Also when the picker never got the press of the button that is down (it went
+// down before the picker showed, on another window): moves that say the button
+// is down start no rubber band from the window's corner, and the release answers
+// the window.
 TEST_F(SnapwickProgram, AClickOverAWindowReturnsItsRectangleMadeEven) {
     HWND target = OpenSolidWindow({200, 150, 1001, 451});  // 801 x 301
-    ASSERT_NE(Start(), nullptr);
-    MouseAt({700, 300});
-    MouseAt({702, 301});
-    MouseAt({702, 301}, MOUSEEVENTF_LEFTDOWN);
-    MouseAt({702, 301}, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(Answered());
-    const RECT expected = {200, 150, 1002, 452};
-    EXPECT_TRUE(EqualRect(&g_reply.area, &expected)) << Text(g_reply.area);
+    for (const bool pressedBefore : {false, true}) {
+        SCOPED_TRACE(pressedBefore ? "the button down before the picker came" : "a click in the picker");
+        if (pressedBefore) MouseAt({600, 300}, MOUSEEVENTF_LEFTDOWN);  // on the window below, not the picker
+        ASSERT_NE(Start(), nullptr);
+        MouseAt({700, 300});
+        MouseAt({702, 301});
+        if (!pressedBefore) MouseAt({702, 301}, MOUSEEVENTF_LEFTDOWN);
+        MouseAt({702, 301}, MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(Answered());
+        const RECT expected = {200, 150, 1002, 452};
+        EXPECT_TRUE(EqualRect(&g_reply.area, &expected)) << Text(g_reply.area);
+    }
     DestroyWindow(target);
 }
 

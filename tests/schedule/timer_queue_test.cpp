@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -89,6 +90,18 @@ TEST_F(TimerQueueTest, FiresOnlyOnceItsDueTimeIsReached) {
     Advance(10000);
     Settle();
     EXPECT_EQ(runs, 1);  // a one-shot timer runs once
+}
+
+// A task dated as far ahead as the editor allows (the year 9999) waits: a due time
+// past what the clock can count must not wrap round to the past and fire at once.
+TEST_F(TimerQueueTest, ADelayOfCenturiesWaits) {
+    std::atomic<int> runs{0};
+    const int64_t eightThousandYearsMs = 8000LL * 366 * 86400 * 1000;
+    queue_.AddOnce(eightThousandYearsMs, false, [&] { ++runs; });
+    queue_.AddOnce(INT64_MAX, true, [&] { ++runs; });
+    Advance(86400000);
+    Settle();
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(TimerQueueTest, ACancelledTimerNeverRuns) {

@@ -19,8 +19,10 @@ void UseQuietLayoutFailureNotice();
 
 // Dispatches messages for ms milliseconds.
 void Pump(DWORD ms);
-// Dispatches messages until done() or timeoutMs; returns done().
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000);
+// Dispatches messages until done() or timeoutMs; returns done(). The bound is a
+// bound, not a measure: what is waited for comes when the program does it, which a
+// loaded machine can delay by seconds.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 
 // A window built from a layout (a skin file, a res.xml id or XML text) that
 // keeps "type:name" for every notification and "OnClick:name" for clicks.

@@ -54,14 +54,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SetupSkin();
     auto* frame = new CVistrelFrame();
     if (!CreateMainWindow(*frame)) return 3;
+    const bool outOfMemory = strstr(commandLine, "bad_alloc") != nullptr;
+    // The test runs two probes at once: each window keeps to its own half of the
+    // screen, so that the point tested below lies on this probe's window.
     RECT window = {};
+    GetWindowRect(frame->GetHWND(), &window);
+    const int top = outOfMemory ? GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top) : 0;
+    SetWindowPos(frame->GetHWND(), HWND_TOPMOST, window.left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     GetWindowRect(frame->GetHWND(), &window);
     const RECT region = {window.left + 100, window.top + 50, window.right - 100, window.bottom - 50};
     const int y = (region.top + region.bottom) / 2;
     if (frame->HitTestRegionEdge(region, 3, false, region.left, y) == 0 || !ForcedSystemCursor()) return 3;
     frame->ShowTaskbar(false);
-    if (strstr(commandLine, "hang")) Sleep(INFINITE);              // killed here, as from the task manager
-    if (strstr(commandLine, "bad_alloc")) throw std::bad_alloc();  // nobody catches it: out of memory
-    *static_cast<volatile int*>(nullptr) = 1;                      // the fault
+    if (strstr(commandLine, "hang")) Sleep(INFINITE);  // killed here, as from the task manager
+    if (outOfMemory) throw std::bad_alloc();           // nobody catches it: out of memory
+    *static_cast<volatile int*>(nullptr) = 1;          // the fault
     return 0;
 }

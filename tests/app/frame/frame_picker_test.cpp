@@ -124,3 +124,47 @@ TEST_F(MainWindowTest, TheTaskEditorsCustomAreaComesBackFromThePicker) {
     DestroyWindow(editor.GetHWND());
     ui_test::Pump(50);
 }
+
+// The picker's other two answers, from real input: a click over a window frames
+// that window's rectangle (made even), and the right button cancels: the region
+// frame shows again where it was and the main window comes back where it stood.
+TEST_F(MainWindowTest, ThePickersSnapAndCancelReachTheMainWindow) {
+    HWND target = OpenSolidWindow({200, 150, 1001, 451});  // 801 x 301
+    const RECT before = {100, 100, 400, 300};
+    struct Case {
+        const char* what;
+        bool cancel;
+        RECT area;  // what the main window records afterwards
+    } cases[] = {
+        {"a click over a window", false, {200, 150, 1002, 452}},
+        {"the right button", true, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_rcSnapwick = before;
+        const RECT placed = WindowRect(Hwnd());
+        frame->PickCustomArea();
+        ASSERT_NE(WaitForPicker(), nullptr);
+        MouseAt({600, 250});  // a hover over the window
+        MouseAt({702, 301});
+        if (c.cancel) {
+            MouseAt({702, 301}, MOUSEEVENTF_RIGHTDOWN);
+            MouseAt({702, 301}, MOUSEEVENTF_RIGHTUP);
+        } else {
+            MouseAt({702, 301}, MOUSEEVENTF_LEFTDOWN);
+            MouseAt({702, 301}, MOUSEEVENTF_LEFTUP);
+        }
+        EXPECT_TRUE(ui_test::PumpUntil([] { return CountPickers() == 0; }, 10000)) << "the picker ended";
+        EXPECT_TRUE(ui_test::PumpUntil([&] { return !IsIconic(Hwnd()) && IsWindowVisible(Hwnd()); }))
+            << "the main window is back";
+        EXPECT_TRUE(EqualRect(&g_rcSnapwick, &c.area)) << RectText(g_rcSnapwick);
+        HWND selArea = FindWindowW(L"selarea_wnd", nullptr);
+        EXPECT_TRUE(ui_test::PumpUntil([&] { return IsWindowVisible(selArea) && !IsIconic(selArea); }))
+            << "the region frame shows";
+        if (c.cancel) {
+            const RECT now = WindowRect(Hwnd());
+            EXPECT_TRUE(EqualRect(&now, &placed)) << "not moved: " << RectText(now);
+        }
+    }
+    DestroyWindow(target);
+}

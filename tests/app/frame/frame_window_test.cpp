@@ -4,7 +4,9 @@
 // tracking against the real window. One window serves the whole suite.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "app/progress/progress_thread.h"
 #include "app/region_edge.h"
@@ -120,10 +122,26 @@ TEST_F(MainWindowTest, TheRegionFrameWaitsHiddenOverTheDesktop) {
     EXPECT_TRUE(EqualRect(&rc, &frame->MonitorUnion()));
 }
 
-// Every hotkey was free, so the conflict notice after start stays away.
+// Every hotkey was free, so the conflict notice after start stays away: once the
+// window has looked for conflicts, none was shown (a notice would wait, modal,
+// for an answer: a thread of the test closes one that shows).
 TEST_F(MainWindowTest, NoHotkeyNoticeWhenEveryKeyIsRegistered) {
-    ui_test::Pump(1000);
-    EXPECT_EQ(FindWindowW(L"HotkeyTipWnd", nullptr), nullptr);
+    std::atomic<bool> looked{false}, shown{false};
+    std::thread closer([&] {
+        while (!looked) {
+            if (HWND notice = FindWindowW(L"HotkeyTipWnd", nullptr)) {
+                shown = true;
+                PostMessageW(notice, WM_CLOSE, 0, 0);
+            }
+            Sleep(20);
+        }
+    });
+    const bool found =
+        ui_test::PumpUntil([] { return LogLineIndex("hotkey conflicts looked for", logStart) >= 0; }, 30000);
+    looked = true;
+    closer.join();
+    EXPECT_TRUE(found) << "the window looked for conflicts";
+    EXPECT_FALSE(shown) << "no conflict notice";
 }
 
 TEST_F(MainWindowTest, FirstAreaFromTheStoredSize) {

@@ -11,13 +11,17 @@
 #include <atomic>
 #include <thread>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/program_path.h"
 #include "common/text_convert.h"
+#include "engine/recording_finish.h"
+#include "schedule/task_file.h"
 #include "shell/custom_messages.h"
 #include "tests/app/frame/shell_probe.h"
 #include "tests/devices/sink_tone.h"
@@ -391,35 +395,64 @@ TEST_F(ProgramTest, AHotkeyHeldByAnotherProgramIsReportedAtStart) {
 }
 
 // The program killed while it records (as a crash or a power cut ends it): the
-// recording on the disk plays, and the next start finishes it and lists it.
+// recording on the disk plays, and the next start finishes it (an ordinary MP4)
+// and lists it on a worker, while the window is already in use. Copies of the
+// recording, each marked unfinished as it is, make the finishing take a while.
 TEST_F(ProgramTest, ARecordingKilledWithTheProgramIsFinishedAndListedAtTheNextStart) {
     const std::wstring out = RecordIntoOut();
     WritePrivateProfileStringW(L"Record", L"Check_AutoStartup", L"1", Ini().c_str());
+    std::wstring name;
     {
         Program program(folder.path(), L"Vistrel.exe");
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(ToolbarUp(true)) << "recording: the toolbar is up";
-        ui_test::Pump(6000);
-    }  // killed: TerminateProcess, nothing finished
-    const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
-    ASSERT_EQ(recorded.size(), 1u);
-    const std::wstring path = out + recorded[0];
-    ProbedFile killed = ProbeFile(path);
+        // Killed once 3 s of it are on the disk: TerminateProcess, nothing finished.
+        EXPECT_TRUE(ui_test::PumpUntil(
+            [&] {
+                const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
+                if (recorded.size() != 1) return false;
+                name = recorded[0];
+                const ProbedFile file = ProbeFile(out + name);
+                return file.Find(AVMEDIA_TYPE_VIDEO) && file.Find(AVMEDIA_TYPE_VIDEO)->Seconds() >= 3.0;
+            },
+            kStartWaitMs));
+    }
+    ASSERT_EQ(FilesIn(out, L"*.mp4"), std::vector<std::wstring>{name});
+    ProbedFile killed = ProbeFile(out + name);
     ASSERT_TRUE(killed.opened) << "plays as it was left";
     ASSERT_NE(killed.Find(AVMEDIA_TYPE_VIDEO), nullptr);
     EXPECT_GE(killed.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+    EXPECT_TRUE(IsFragmentedMp4(out + name)) << "written in fragments";
     EXPECT_TRUE(testing_support::ReadFileBytes(folder.File(L"videolist.txt")).empty()) << "not listed yet";
+    std::vector<std::wstring> names = {name};
+    for (int i = 1; i <= 10; ++i) {
+        names.push_back(L"copy " + std::to_wstring(i) + L" " + name);
+        ASSERT_TRUE(CopyFileW((out + name).c_str(), (out + names.back()).c_str(), FALSE));
+        ASSERT_TRUE(MarkUnfinished(out + names.back()));
+    }
 
     WritePrivateProfileStringW(L"Record", L"Check_AutoStartup", L"0", Ini().c_str());
     Program again(folder.path(), L"Vistrel.exe");
     ASSERT_TRUE(again.Started());
     HWND window = ShownWindow(again);
     ASSERT_NE(window, nullptr);
-    ExpectCleanEnd(again, window);
-    EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
-    ProbedFile whole = ProbeFile(path);
-    ASSERT_TRUE(whole.opened);
-    EXPECT_GE(whole.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+    const size_t unfinished = FilesIn(out, L"*.unfinished").size();
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kStartWaitMs, &answer), 0);
+    EXPECT_GT(unfinished, 0u) << "the window is up while the recordings are finished";
+    ExpectCleanEnd(again, window);  // it waits for the finishing under way
+    std::vector<std::string> listed = Listed(), expected;
+    for (const std::wstring& n : names) expected.push_back(WideToChs(n));
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    for (const std::wstring& n : names) {
+        SCOPED_TRACE(WideToUtf8(n));
+        ProbedFile whole = ProbeFile(out + n);
+        ASSERT_TRUE(whole.opened);
+        EXPECT_GE(whole.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 3.0);
+        EXPECT_FALSE(IsFragmentedMp4(out + n)) << "an ordinary MP4";
+    }
     EXPECT_EQ(FilesIn(out, L"*.unfinished").size(), 0u) << "finished";
 }
 
@@ -753,4 +786,128 @@ TEST_F(ProgramTest, ASecondStartWhileTheFirstFinishesItsFilesSaysSo) {
     DestroyWindow(finishing);
     UnregisterClassW(finishingClass, wc.hInstance);
     CloseHandle(event);
+}
+
+namespace {
+
+// Keys pressed together as the user presses them (SendInput): down in order, up
+// in the reverse order ({VK_MENU, 'L'} is Alt+L).
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        inputs.push_back(down);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT up = {};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *--it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool Shown(const wchar_t* windowClass) {
+    HWND window = FindWindowW(windowClass, nullptr);
+    return window && IsWindowVisible(window);
+}
+
+}  // namespace
+
+// Each of the six default hotkeys, pressed as keys on the running program, does
+// its own job: Alt+R starts the area picker, F8 starts the recording, Alt+L takes
+// a screenshot, Ctrl+Q shows and hides the spotlight, F1 the drawing toolbar,
+// Alt+F2 pauses and resumes, and F8 stops the recording, which is then listed.
+TEST_F(ProgramTest, EachDefaultHotkeyDoesItsOwnJob) {
+    const std::wstring out = RecordIntoOut();
+    Program program(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(program.Started());
+    HWND window = ShownWindow(program);
+    ASSERT_NE(window, nullptr);
+    const std::wstring stdoutPath = folder.File(L"stdout.txt");
+    auto printedSince = [&](size_t from, const char* text) {
+        return testing_support::ReadFileBytes(stdoutPath).find(text, from) != std::string::npos;
+    };
+    auto printedSoFar = [&] { return testing_support::ReadFileBytes(stdoutPath).size(); };
+
+    PressKeys({VK_MENU, 'R'});
+    HWND picker = nullptr;
+    ASSERT_TRUE(ui_test::PumpUntil([&] { return (picker = FindWindowW(L"UISnapwickFrame", nullptr)) != nullptr; },
+                                   kStartWaitMs))
+        << "Alt+R: the area picker";
+    ui_test::PumpUntil([&] { return IsWindowVisible(picker) != FALSE; }, kStartWaitMs);
+    PostMessageW(picker, WM_RBUTTONUP, 0, 0);  // the picker's cancel
+    ASSERT_TRUE(ui_test::PumpUntil([] { return !FindWindowW(L"UISnapwickFrame", nullptr); }, kStartWaitMs));
+    ASSERT_TRUE(ui_test::PumpUntil([&] { return IsWindowVisible(window) && !IsIconic(window); }, kStartWaitMs))
+        << "the main window is back";
+
+    PressKeys({VK_F8});
+    ASSERT_TRUE(ToolbarUp(true)) << "F8: recording";
+
+    PressKeys({VK_MENU, 'L'});
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return FilesIn(out, L"*.jpg").size() == 1; }, kStartWaitMs))
+        << "Alt+L: a screenshot";
+    EXPECT_FALSE(Shown(L"spotlight_wnd"));
+
+    PressKeys({VK_CONTROL, 'Q'});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return Shown(L"spotlight_wnd"); }, kStartWaitMs)) << "Ctrl+Q: the spotlight";
+    PressKeys({VK_CONTROL, 'Q'});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return !Shown(L"spotlight_wnd"); }, kStartWaitMs)) << "Ctrl+Q: off again";
+
+    PressKeys({VK_F1});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return Shown(L"drawtoolbar"); }, kStartWaitMs)) << "F1: the drawing toolbar";
+    PressKeys({VK_F1});
+    EXPECT_TRUE(ui_test::PumpUntil([] { return !Shown(L"drawtoolbar"); }, kStartWaitMs)) << "F1: hidden again";
+
+    size_t from = printedSoFar();
+    PressKeys({VK_MENU, VK_F2});
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return printedSince(from, "g_recordeState = _PauseState;"); }, kStartWaitMs))
+        << "Alt+F2: paused";
+    from = printedSoFar();
+    PressKeys({VK_MENU, VK_F2});
+    EXPECT_TRUE(
+        ui_test::PumpUntil([&] { return printedSince(from, "g_recordeState = _RecordingState;"); }, kStartWaitMs))
+        << "Alt+F2: recording again";
+    EXPECT_EQ(FilesIn(out, L"*.jpg").size(), 1u) << "no other key took a screenshot";
+
+    PressKeys({VK_F8});
+    EXPECT_TRUE(ToolbarUp(false)) << "F8: stopped";
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "the recording is listed";
+    ExpectCleanEnd(program, window);
+    EXPECT_EQ(FilesIn(out, L"*.mp4").size(), 1u);
+    if (HasFailure()) printf("The program's output:\n%s\n", testing_support::ReadFileBytes(stdoutPath).c_str());
+}
+
+// A task saved in "PlanTasks.xml" beside the program (a daily one, due 15 s from
+// now) fires in the started program: the whole screen is recorded by itself for
+// the task's length, and the recording is listed.
+TEST_F(ProgramTest, ATaskSavedInItsFileRecordsByItselfInTheStartedProgram) {
+    const std::wstring out = RecordIntoOut();
+    TaskInfo task(time(nullptr) + 15 - 300);  // its start is 300 s from the time given
+    task.Name = L"Task 1";
+    task.Repeat = L"0,1,2,3,4,5,6";
+    task.Duration = 2;
+    task.RegionMode = 1;
+    task.AudioInput = 0;
+    task.Status = true;
+    ASSERT_TRUE(AddTaskToFile(folder.File(L"PlanTasks.xml"), task));
+    Program program(folder.path(), L"Vistrel.exe");
+    ASSERT_TRUE(program.Started());
+    HWND window = ShownWindow(program);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(FilesIn(out, L"*.mp4").empty()) << "nothing recorded before the task's time";
+    ASSERT_TRUE(ToolbarUp(true)) << "the task started a recording";
+    ASSERT_TRUE(ToolbarUp(false)) << "and its length ended it";
+    EXPECT_TRUE(ui_test::PumpUntil([&] { return Listed().size() == 1; }, kStartWaitMs)) << "listed";
+    ExpectCleanEnd(program, window);
+    const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(Listed(), std::vector<std::string>{WideToChs(recorded[0])});
+    ProbedFile file = ProbeFile(out + recorded[0]);
+    ASSERT_NE(file.Find(AVMEDIA_TYPE_VIDEO), nullptr);
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_VIDEO)->width, GetSystemMetrics(SM_CXSCREEN)) << "the whole screen";
+    EXPECT_EQ(file.Find(AVMEDIA_TYPE_AUDIO), nullptr) << "the task records no sound";
 }

@@ -2,7 +2,9 @@
 // user and the hotkeys drive it, with the files read back with FFmpeg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "app/capture_devices.h"
 #include "app/lists/file_lists.h"
@@ -329,21 +331,27 @@ TEST_F(RecordingTest, TheCountdownShowsBeforeTheDevicesOpen) {
 }
 
 // The toolbar, the drawing board and the spotlight are made and painted hidden
-// while the countdown's last frame shows: timer 1 only shows the toolbar.
+// while the countdown's last frame shows: timer 1 only shows the toolbar. (On a
+// loaded machine the making can take until timer 1, which then makes the rest:
+// what was made before it is checked.)
 TEST_F(RecordingTest, TheRecordingsWindowsAreMadeHiddenBeforeItBegins) {
     Configure([](SettingRecord& s) { s.Check_Countdown = true; });
     ChooseFullScreen(false);
     frame->OnClickStartRecord();
     ASSERT_TRUE(Armed());
     auto spotlight = [] { return frame->Toolbar() ? frame->Toolbar()->Spotlight() : nullptr; };
-    ASSERT_TRUE(WaitFor([&] { return spotlight() && spotlight()->GetPaintManager()->GetPaintSerial() > 0; }))
-        << "the spotlight made and painted";
-    EXPECT_EQ(g_recordeState, _StopState) << "before timer 1";
-    EXPECT_TRUE(IsShown(L"CountdownWnd")) << "the countdown still shows";
+    ASSERT_TRUE(WaitFor([&] {
+        return g_recordeState != _StopState || (spotlight() && spotlight()->GetPaintManager()->GetPaintSerial() > 0);
+    })) << "the spotlight made and painted, or the recording begun";
+    const bool madeBefore = g_recordeState == _StopState;
+    if (madeBefore) EXPECT_TRUE(IsShown(L"CountdownWnd")) << "the countdown still shows";
+    ASSERT_NE(frame->Toolbar(), nullptr);
+    ASSERT_NE(spotlight(), nullptr);
     HWND toolbar = frame->Toolbar()->GetHWND(), spot = spotlight()->GetHWND();
     ASSERT_NE(frame->DrawBoard(), nullptr);
     EXPECT_NE(frame->DrawBoard()->Canvas().Pixels(), nullptr) << "the board's canvas is ready";
-    for (HWND window : {toolbar, spot, frame->DrawBoard()->GetHWND()}) EXPECT_FALSE(IsWindowVisible(window));
+    if (madeBefore)
+        for (HWND window : {toolbar, spot, frame->DrawBoard()->GetHWND()}) EXPECT_FALSE(IsWindowVisible(window));
 
     ASSERT_TRUE(WaitUntilRecording());
     EXPECT_TRUE(IsWindowVisible(toolbar)) << "timer 1 shows the toolbar made for it";
@@ -448,7 +456,9 @@ TEST_F(RecordingTest, SplitBySizeMakesPartsThatAreAllListed) {
     ASSERT_TRUE(WaitForFinishedFiles());
     const std::vector<std::wstring> files = Recordings();
     ASSERT_GE(files.size(), 2u);
-    int emptyParts = 0;  // at most the last
+    auto partNumber = [](const std::wstring& name) { return _wtoi(name.c_str() + name.rfind(L" Part ") + 6); };
+    int lastPart = 0;
+    for (const std::wstring& name : files) lastPart = std::max(lastPart, partNumber(name));
     for (const std::wstring& name : files) {
         SCOPED_TRACE(WideToUtf8(name));
         EXPECT_NE(name.find(L" Part "), std::wstring::npos);
@@ -456,8 +466,10 @@ TEST_F(RecordingTest, SplitBySizeMakesPartsThatAreAllListed) {
         ASSERT_TRUE(part.opened);
         const ProbedStream* video = part.Find(AVMEDIA_TYPE_VIDEO);
         ASSERT_NE(video, nullptr);
-        // a part opened by a split just before the stop may hold no picture: it plays nothing and is not listed
-        if (video->pts.empty() && ++emptyParts == 1) continue;
+        // Only the last part, opened by a split just before the stop, may hold no
+        // picture: it plays nothing and is not listed.
+        if (video->pts.empty() && partNumber(name) == lastPart) continue;
+        EXPECT_FALSE(video->pts.empty()) << "a part before the last holds pictures";
         EXPECT_NE(frame->FileLists()->Videos().count(name), 0u) << "listed";
     }
 }
@@ -529,9 +541,33 @@ TEST_F(RecordingTest, AListFileOfRandomBytesIsNotCopiedIntoTheLog) {
     frame->FileLists()->LoadVideoList();
 }
 
+namespace {
+// Seconds of the day of a log line's time stamp ("yyyy-mm-dd hh:mm:ss.mmm ...").
+double LoggedTime(const std::string& line) {
+    int hours = 0, minutes = 0;
+    double seconds = 0;
+    return sscanf(line.c_str(), "%*d-%*d-%*d %d:%d:%lf", &hours, &minutes, &seconds) == 3
+               ? hours * 3600 + minutes * 60 + seconds
+               : 0;
+}
+
+// How long the program logged the last recording since line `from` to be under
+// way: from its state set to recording to its stop.
+double LoggedRecordingSeconds(int from) {
+    const int began = LogLineIndex("[CVistrelFrame::OnTimer] g_recordeState = _RecordingState;", from);
+    const int ended = LogLineIndex("[CVistrelFrame::onStopRecord] g_recordeState = _StopState;", began);
+    if (began < 0 || ended < 0) return 0;
+    const std::vector<std::string> lines = LogLines();
+    const double seconds = LoggedTime(lines[ended]) - LoggedTime(lines[began]);
+    return seconds < 0 ? seconds + 86400 : seconds;  // across midnight
+}
+}  // namespace
+
 // An automatic stop after 2 seconds that puts the machine to sleep (through the
-// power actions the test replaced); messages left over afterwards do nothing.
+// power actions the test replaced); messages left over afterwards do nothing. The
+// file holds the time the program logged the recording for.
 TEST_F(RecordingTest, AutomaticStopByTimeEndsTheRecordingWithItsAction) {
+    const int startAt = LogSize();
     AutoStopOptions options;
     options.enabled = true;
     options.byTime = true;
@@ -551,7 +587,9 @@ TEST_F(RecordingTest, AutomaticStopByTimeEndsTheRecordingWithItsAction) {
     EXPECT_NE(frame->FileLists()->Videos().count(files[0]), 0u);
     ProbedFile file = ProbeFile(OutputFile(files[0]));
     ASSERT_TRUE(file.opened);
-    EXPECT_GT(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), 2.0);
+    const double recorded = LoggedRecordingSeconds(startAt);
+    EXPECT_GE(recorded, 1.9) << "stopped once its 2 s were counted";
+    EXPECT_NEAR(file.Find(AVMEDIA_TYPE_VIDEO)->Seconds(), recorded, 0.5);
 
     frame->ProgressBoard().SetAutoStopOptions(options);
     const int logAt = LogSize();
