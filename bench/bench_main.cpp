@@ -3,9 +3,13 @@
 // repeated R times: the recorder's CPU time over FFmpeg's (median, min, max) next to
 // the frames each wrote and their peak memory. Then each alone: pictures written of
 // those expected at 25 per second, CPU seconds per recorded second, peak memory, and
-// how far the sound lies from the picture (a flash shown as a tone starts).
+// how far the sound lies from the picture (a flash shown as a tone starts). Above
+// them, the machine's facts and the floor: the least CPU time the same recording
+// takes (the screen device's grab, the conversion, x264 and the sound path, each
+// accounted alone on the same pictures), with each tool's CPU time over it.
 //
 //   vistrel_bench --ffmpeg <ffmpeg.exe> [--seconds N] [--repeat R] [--out <folder>]
+//                 [--huge-pages <setting>] [--deps-key <key>]
 //   vistrel_bench --check <recording>   (the flash and tone starts found in a file)
 // Needs the capture devices registered and a desktop of at least 1920x1080 for the
 // larger size (bench/run.sh sets that up).
@@ -17,6 +21,8 @@
 #include <vector>
 
 #include "bench/bench_cases.h"
+#include "bench/machine_facts.h"
+#include "bench/picture_floor.h"
 #include "bench/recording_check.h"
 #include "bench/side_by_side.h"
 #include "bench/sync_scene.h"
@@ -31,6 +37,7 @@ struct Options {
     double seconds = 10;
     int repeat = 5;  // runs of both at once per size
     std::wstring folder;
+    std::string hugePages, depsKey;  // facts of the host, from bench/run.sh
 };
 
 struct Row {
@@ -51,6 +58,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options* o) {
             o->repeat = _wtoi(argv[i + 1]);
         else if (key == L"--out")
             o->folder = argv[i + 1];
+        else if (key == L"--huge-pages")
+            o->hugePages = WideToUtf8(argv[i + 1]);
+        else if (key == L"--deps-key")
+            o->depsKey = WideToUtf8(argv[i + 1]);
         else
             return false;
     }
@@ -92,6 +103,54 @@ void PrintTable(const std::vector<Row>& rows, double seconds) {
     fflush(stdout);
 }
 
+struct FloorRow {
+    int width, height;
+    PictureFloor picture;
+};
+
+const Row* FindRow(const std::vector<Row>& rows, const char* tool, int width, int height) {
+    for (const Row& r : rows)
+        if (r.tool == tool && r.width == width && r.height == height && r.run.ok) return &r;
+    return nullptr;
+}
+
+// The floor's parts per size, their sum, and each tool's CPU time alone over it.
+void PrintFloor(const std::vector<FloorRow>& floors, const CaseResult& sound, const std::vector<Row>& rows,
+                double seconds) {
+    printf("\nThe floor: each part alone on the same pictures, CPU s per recorded s (%.0f s):\n\n", seconds);
+    printf(
+        "| size | screen grab | conversion | x264 | sound | floor | Vistrel alone | Vistrel / floor | FFmpeg alone | "
+        "FFmpeg / floor |\n");
+    printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    const double soundShare = sound.ok ? sound.cpuSeconds / seconds : 0;
+    for (const FloorRow& f : floors) {
+        if (!f.picture.ok) {
+            printf("| %dx%d | failed: %s |\n", f.width, f.height, f.picture.error.c_str());
+            continue;
+        }
+        const double grab = f.picture.grab / seconds, conversion = f.picture.conversion / seconds,
+                     x264 = f.picture.x264 / seconds, floor = grab + conversion + x264 + soundShare;
+        char soundText[16] = "failed";
+        if (sound.ok) snprintf(soundText, sizeof soundText, "%.2f", soundShare);
+        printf("| %dx%d | %.2f | %.2f | %.2f | %s | %.2f |", f.width, f.height, grab, conversion, x264, soundText,
+               floor);
+        for (const char* tool : {"Vistrel", "FFmpeg"}) {
+            const Row* r = FindRow(rows, tool, f.width, f.height);
+            if (r)
+                printf(" %.2f | %.2f |", r->run.cpuSeconds / seconds, r->run.cpuSeconds / seconds / floor);
+            else
+                printf(" - | - |");
+        }
+        printf("\n");
+    }
+    printf(
+        "\nGrab: the screen device's copy of the whole desktop at 25 pictures a second; conversion: the recorded\n"
+        "crop into YUV 4:2:0; x264: the writer's settings (and x264's own threads); sound: FFmpeg reading the\n"
+        "system sound device and encoding AAC, no file. %d pictures encoded at the first size.\n",
+        floors.empty() ? 0 : floors.front().picture.pictures);
+    fflush(stdout);
+}
+
 Row RunCase(const std::string& tool, int width, int height, const Options& o) {
     const RECT desktop = DesktopRect();
     // The scene runs longer than the recording: device opening and countdown come first.
@@ -114,18 +173,30 @@ Row RunCase(const std::string& tool, int width, int height, const Options& o) {
 int wmain(int argc, wchar_t** argv) {
     if (argc == 6 && std::wstring(argv[1]) == L"--record")
         return RunRecorderChild(_wtoi(argv[2]), _wtoi(argv[3]), _wtof(argv[4]), argv[5]);
+    if (argc == 5 && std::wstring(argv[1]) == L"--floor")
+        return RunPictureFloorChild(_wtoi(argv[2]), _wtoi(argv[3]), _wtof(argv[4]));
     if (argc == 3 && std::wstring(argv[1]) == L"--check") {
         PrintOnsets(argv[2]);
         return 0;
     }
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        fprintf(stderr, "usage: vistrel_bench --ffmpeg <ffmpeg.exe> [--seconds N] [--repeat R] [--out <folder>]\n");
+        fprintf(stderr,
+                "usage: vistrel_bench --ffmpeg <ffmpeg.exe> [--seconds N] [--repeat R] [--out <folder>]"
+                " [--huge-pages <setting>] [--deps-key <key>]\n");
         return 1;
     }
+    PrintMachineFacts(GatherMachineFacts(options.hugePages, options.depsKey));
     const RECT desktop = DesktopRect();
     std::vector<PairedSize> paired;
     std::vector<Row> rows;
+    std::vector<FloorRow> floors;
+    CaseResult sound;
+    {
+        SyncScene scene(desktop.right - desktop.left, desktop.bottom - desktop.top, options.seconds + 8);
+        sound = RecordSoundWithFfmpeg(options.ffmpeg, options.seconds);
+        fprintf(stderr, "sound alone: %s\n", sound.ok ? "done" : sound.error.c_str());
+    }
     for (const auto& size : {std::pair<int, int>{1280, 720}, std::pair<int, int>{1920, 1080}}) {
         if (size.first > desktop.right - desktop.left || size.second > desktop.bottom - desktop.top) {
             fprintf(stderr, "skipped %dx%d: the desktop is smaller\n", size.first, size.second);
@@ -133,8 +204,12 @@ int wmain(int argc, wchar_t** argv) {
         }
         paired.push_back(
             RecordBothAtOnce(options.ffmpeg, size.first, size.second, options.seconds, options.repeat, options.folder));
+        floors.push_back({size.first, size.second, MeasurePictureFloor(size.first, size.second, options.seconds)});
+        fprintf(stderr, "floor %dx%d: %s\n", size.first, size.second,
+                floors.back().picture.ok ? "done" : floors.back().picture.error.c_str());
         for (const char* tool : {"Vistrel", "FFmpeg"}) rows.push_back(RunCase(tool, size.first, size.second, options));
     }
+    PrintFloor(floors, sound, rows, options.seconds);
     PrintHeadline(paired, options.seconds, kFramesPerSecond);
     PrintTable(rows, options.seconds);
     return 0;
