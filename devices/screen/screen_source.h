@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devices/dshow/paced_video_source.h"
+#include "devices/screen/dib_blocks.h"
 #include "devices/screen/screen_grabber.h"
 #include "devices/screen/screen_settings.h"
 
@@ -14,10 +15,15 @@ public:
     // Reads the registry values now, as the device is opened.
     static std::unique_ptr<CaptureSource> Create();
 
+    // The samples are DIBs of the area (CDibBlocks), grabbed into in place.
+    std::shared_ptr<SampleMemory> OwnSampleMemory() override { return blocks_; }
+
 protected:
     const BYTE* RenderFrame(REFERENCE_TIME time) override;
+    bool RenderFrameInto(REFERENCE_TIME time, BYTE* buffer) override;
 
 private:
     ScreenCaptureSettings settings_;
     CScreenGrabber grabber_;
+    std::shared_ptr<CDibBlocks> blocks_;
 };
