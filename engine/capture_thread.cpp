@@ -53,10 +53,7 @@ bool CGetVideoThread::init(const std::string& videoDevName, bool useVideo, const
 
 bool CGetVideoThread::OpenVideoInput(const std::string& name) {
     if (name.empty()) return true;
-    const int64_t queue = m_type == kSourceScreen ? ScreenQueueBytes(m_recordRect.right - m_recordRect.left,
-                                                                     m_recordRect.bottom - m_recordRect.top)
-                                                  : 0;
-    if (OpenCaptureDevice(DeviceKind::kVideo, name, &m_iFC, kInit, queue) != 0) return false;
+    if (!OpenVideoDevice(name)) return false;
     m_nIndex1 = FirstStreamOf(m_iFC, AVMEDIA_TYPE_VIDEO);
     if (m_nIndex1 < 0) {
         LogBoth(kInit, "[m_nIndex1]%d", m_nIndex1);
@@ -71,6 +68,21 @@ bool CGetVideoThread::OpenVideoInput(const std::string& name) {
     if (!m_iVCC) return false;
     if (m_type == kSourceScreen && !SetUpScreenCrop()) return false;
     return SetUpPictureConversion();
+}
+
+// The screen through a graph of the thread's own, which hands its pictures on
+// without a copy; a camera, or a screen device that graph cannot take, through
+// FFmpeg's dshow input.
+bool CGetVideoThread::OpenVideoDevice(const std::string& name) {
+    if (m_type == kSourceScreen) {
+        m_pictureGraph = std::make_unique<CGraphPictureInput>();
+        if (m_pictureGraph->Open(name, kScreenQueuePictures, &m_iFC, kInit) == 0) return true;
+        m_pictureGraph.reset();
+    }
+    const int64_t queue = m_type == kSourceScreen ? ScreenQueueBytes(m_recordRect.right - m_recordRect.left,
+                                                                     m_recordRect.bottom - m_recordRect.top)
+                                                  : 0;
+    return OpenCaptureDevice(DeviceKind::kVideo, name, &m_iFC, kInit, queue) == 0;
 }
 
 // The writer's crop: the chosen area within the captured picture.
@@ -153,6 +165,7 @@ void CGetVideoThread::ReleaseInput() {
     av_frame_free(&m_sound);
     avcodec_free_context(&m_iVCC);
     avcodec_free_context(&m_soundDecoder);
+    m_pictureGraph.reset();
     if (m_iFC) {
         avformat_close_input(&m_iFC);
         LogConsole("CGetVideoThread::ReleaseInput", "[m_cnTN]%s avformat_close_input(&m_iFC)", m_cnTN.c_str());

@@ -180,11 +180,11 @@ public:
         *props = props_;
         return S_OK;
     }
+    // Buffers are made as they are first needed, up to the count set: a receiver
+    // that keeps up never has the memory of all of them made.
     STDMETHODIMP Commit() override {
         Hold hold(lock_);
-        if (committed_) return S_OK;
         if (props_.cbBuffer < 1) return VFW_E_SIZENOTSET;
-        if (samples_.empty() && !MakeBuffers()) return E_OUTOFMEMORY;
         committed_ = true;
         return S_OK;
     }
@@ -202,7 +202,8 @@ public:
         Hold hold(lock_);
         for (;;) {
             if (!committed_) return VFW_E_NOT_COMMITTED;
-            if (!free_.empty()) break;
+            if (!free_.empty() || (long(samples_.size()) < props_.cBuffers && MakeBuffer())) break;
+            if (samples_.empty()) return E_OUTOFMEMORY;
             if (flags & AM_GBF_NOWAIT) return VFW_E_TIMEOUT;
             SleepConditionVariableSRW(&returned_, &lock_, INFINITE, 0);
         }
@@ -241,18 +242,15 @@ private:
         SRWLOCK& lock_;
     };
 
-    bool MakeBuffers() {
-        for (long i = 0; i < props_.cBuffers; ++i) {
-            BYTE* block = memory_->NewBlock(props_.cbBuffer);
-            auto* sample = block ? new (std::nothrow) CSourceSample(*this, block, props_.cbBuffer) : nullptr;
-            if (!sample) {
-                if (block) memory_->FreeBlock(block);
-                FreeBuffers();
-                return false;
-            }
-            samples_.push_back(sample);
-            free_.push_back(sample);
+    bool MakeBuffer() {
+        BYTE* block = memory_->NewBlock(props_.cbBuffer);
+        auto* sample = block ? new (std::nothrow) CSourceSample(*this, block, props_.cbBuffer) : nullptr;
+        if (!sample) {
+            if (block) memory_->FreeBlock(block);
+            return false;
         }
+        samples_.push_back(sample);
+        free_.push_back(sample);
         return true;
     }
     void FreeBuffers() {

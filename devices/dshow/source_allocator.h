@@ -2,7 +2,8 @@
 // bitmap it draws into, for one), so that the source renders each sample in place
 // instead of copying a finished frame into it. A sample goes back to the allocator
 // when its last reference is released; the buffer returned last is handed out first,
-// so a stream that keeps up touches only the buffers it needs.
+// and a buffer is made only when none is free, so a stream that keeps up makes and
+// touches only the few buffers it needs of the count it was given.
 #pragma once
 
 #include "devices/dshow/capture_source.h"

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kRoomBytes = 64;  // FFmpeg's AV_INPUT_BUFFER_PADDING_SIZE
+
+}  // namespace
+
 CDibBlocks::~CDibBlocks() {
     for (const Block& block : blocks_) Delete(block);
 }
@@ -11,7 +17,7 @@ BYTE* CDibBlocks::NewBlock(long bytes) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = height_;  // bottom-up, as the frames go out
+    info.bmiHeader.biHeight = height_ + RoomRows();  // bottom-up, as the frames go out
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -24,6 +30,7 @@ BYTE* CDibBlocks::NewBlock(long bytes) {
         return nullptr;
     }
     block.old = SelectObject(block.dc, block.bitmap);
+    SetViewportOrgEx(block.dc, 0, RoomRows(), nullptr);  // the room stays above the picture
     AcquireSRWLockExclusive(&lock_);
     blocks_.push_back(block);
     ReleaseSRWLockExclusive(&lock_);
@@ -58,3 +65,5 @@ void CDibBlocks::Delete(const Block& block) {
     }
     if (block.bitmap) DeleteObject(block.bitmap);
 }
+
+int CDibBlocks::RoomRows() const { return (kRoomBytes + width_ * 4 - 1) / (width_ * 4); }

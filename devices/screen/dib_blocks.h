@@ -1,6 +1,9 @@
 // Sample memory made of DIB sections of the captured area's size, each selected
 // into a memory DC of its own, so that the screen is grabbed straight into the
-// media sample that goes out.
+// media sample that goes out. Each DIB has a row or two more at its top, which
+// bottom-up lie after the picture in memory: a receiver that reads the picture where
+// it lies (as FFmpeg reads packets, with 64 bytes of room after them) reads no
+// further than the block. The DC draws in the picture's coordinates.
 #pragma once
 
 #include "devices/dshow/capture_source.h"
@@ -14,7 +17,8 @@ public:
     CDibBlocks(const CDibBlocks&) = delete;
     CDibBlocks& operator=(const CDibBlocks&) = delete;
 
-    // A bottom-up 32-bit DIB's bits; null unless `bytes` is one picture of the area.
+    // A bottom-up 32-bit DIB's bits, the picture's bottom row first; null unless
+    // `bytes` is one picture of the area.
     BYTE* NewBlock(long bytes) override;
     void FreeBlock(BYTE* block) override;
     // The memory DC that holds `block`'s DIB; null when it is none of these. Any thread.
@@ -28,6 +32,7 @@ private:
         HGDIOBJ old;
     };
     static void Delete(const Block& block);
+    int RoomRows() const;
 
     int width_, height_;
     SRWLOCK lock_ = SRWLOCK_INIT;

@@ -50,10 +50,11 @@ BYTE* PointerOf(const ComPtr<IMediaSample>& sample) {
     return at;
 }
 
-TEST(SourceAllocator, SamplesAreTheSourcesBlocksTheLastReturnedFirst) {
+TEST(SourceAllocator, SamplesAreTheSourcesBlocksMadeAsNeededTheLastReturnedFirst) {
     Allocator a(3);
-    EXPECT_EQ(a.memory->live.size(), 3u);
+    EXPECT_TRUE(a.memory->live.empty());
     ComPtr<IMediaSample> first = a.Get(), second = a.Get();
+    EXPECT_EQ(a.memory->live.size(), 2u);
     EXPECT_TRUE(a.memory->live.count(PointerOf(first)));
     EXPECT_TRUE(a.memory->live.count(PointerOf(second)));
     EXPECT_NE(PointerOf(first), PointerOf(second));
@@ -72,6 +73,9 @@ TEST(SourceAllocator, SamplesAreTheSourcesBlocksTheLastReturnedFirst) {
     EXPECT_EQ(again->GetTime(&start, &stop), VFW_E_SAMPLE_TIME_NOT_SET);
     EXPECT_EQ(again->IsSyncPoint(), S_FALSE);
     EXPECT_EQ(again->GetActualDataLength(), 0);
+    // Never more blocks than the count set.
+    ComPtr<IMediaSample> third = a.Get(), fourth = a.Get(), fifth = a.Get(AM_GBF_NOWAIT, VFW_E_TIMEOUT);
+    EXPECT_EQ(a.memory->live.size(), 3u);
 }
 
 TEST(SourceAllocator, AWaitForASampleEndsWhenOneComesBackOrTheAllocatorIsDecommitted) {
@@ -104,13 +108,18 @@ TEST(SourceAllocator, BlocksStayUntilTheirSamplesComeBackAfterADecommit) {
     ComPtr<IMediaSample> held = a.Get();
     BYTE* block = PointerOf(held);
     memset(block, 1, 64 * 1024);  // still the receiver's to read
+    ComPtr<IMediaSample> other = a.Get();
+    other.Reset();  // made and back
     EXPECT_EQ(a.allocator->Decommit(), S_OK);
     EXPECT_EQ(a.memory->live.size(), 2u);
+    EXPECT_EQ(block[64 * 1024 - 1], 1);
     held.Reset();
     EXPECT_TRUE(a.memory->live.empty());
     // Committed again, it makes its blocks anew.
     EXPECT_EQ(a.allocator->Commit(), S_OK);
-    EXPECT_EQ(a.memory->live.size(), 2u);
+    held = a.Get();
+    EXPECT_EQ(a.memory->live.size(), 1u);
+    held.Reset();
     a.allocator.Reset();  // the last reference frees them
     EXPECT_TRUE(a.memory->live.empty());
 }

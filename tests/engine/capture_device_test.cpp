@@ -35,6 +35,8 @@ protected:
         screen.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
         EXPECT_TRUE(screen.init(kScreenDevice, true, "", false, false));
         EXPECT_TRUE(screen.IsInputOpen());
+        // Its pictures are the device's samples, not copies FFmpeg's input would make.
+        EXPECT_TRUE(screen.ReadsPicturesInPlace());
         return writer.g_rRecord2;
     }
 
