@@ -142,7 +142,8 @@ public:
     STDMETHODIMP NotifyAllocator(IMemAllocator*, BOOL) override { return S_OK; }
     STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override {
         if (!props) return E_POINTER;
-        *props = ALLOCATOR_PROPERTIES{filter_.queued_ + 1, 0, 1, 0};
+        // The queue, the picture the capture thread works on and the one being grabbed.
+        *props = ALLOCATOR_PROPERTIES{filter_.queued_ + 2, 0, 1, 0};
         return S_OK;
     }
     STDMETHODIMP Receive(IMediaSample* sample) override { return sample ? filter_.Receive(sample) : E_POINTER; }

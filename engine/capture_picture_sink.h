@@ -14,8 +14,9 @@ class CPictureSinkPin;
 class CPictureSink final : public IBaseFilter {
 public:
     // Created with one reference. It holds at most `queued` pictures: the device's
-    // allocator is asked for one buffer more, and a picture that finds the queue
-    // full is dropped, so the device never waits for a buffer.
+    // allocator is asked for two buffers more (the capture thread's picture and the
+    // one being grabbed), and a picture that finds the queue full is dropped, so the
+    // device never waits for a buffer.
     static CPictureSink* Create(int queued);
 
     IPin* InputPin();
