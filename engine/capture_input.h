@@ -20,7 +20,8 @@ int OpenCaptureDevice(DeviceKind kind, const std::string& ansiName, AVFormatCont
 
 // FFmpeg's own queue (3 MB) is smaller than one picture of a large screen: a picture
 // that arrives while the one before is still being encoded would be thrown away.
-// The screen's queue holds this many pictures of the captured area.
+// The screen's queue holds this many pictures of the captured area (in its own
+// graph's sink, or in FFmpeg's input when that reads the screen).
 constexpr int kScreenQueuePictures = 16;
 int64_t ScreenQueueBytes(int width, int height);
 

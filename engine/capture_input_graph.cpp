@@ -64,7 +64,9 @@ CGraphPictureInput::~CGraphPictureInput() { Close(); }
 int CGraphPictureInput::Open(const std::string& ansiName, int queued, AVFormatContext** ic, const char* where) {
     Close();
     *ic = nullptr;
-    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // COM stays initialised on the opening thread for the graph's life, as FFmpeg's
+    // input keeps it.
+    comThread_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) ? GetCurrentThreadId() : 0;
     ComPtr<IBaseFilter> device = FindVideoDevice(AnsiToWide(ansiName));
     sink_.Attach(CPictureSink::Create(queued));
     const bool built =
@@ -139,8 +141,9 @@ void CGraphPictureInput::Close() {
     control_.Reset();
     graph_.Reset();
     sink_.Reset();
-    if (comInitialized_) CoUninitialize();
-    comInitialized_ = false;
+    // Only the thread that initialised COM may let it go.
+    if (comThread_ && comThread_ == GetCurrentThreadId()) CoUninitialize();
+    comThread_ = 0;
 }
 
 int CGraphPictureInput::Read(AVPacket* pkt, DWORD waitMs) {

@@ -29,7 +29,7 @@ public:
     // is not found, does not deliver uncompressed RGB, or does not run. UI thread.
     int Open(const std::string& ansiName, int queued, AVFormatContext** ic, const char* where);
     // Stops the graph; pictures still held in packets stay valid. Any thread, once
-    // the reads are over.
+    // the reads are over (the capture thread at the end of its loop).
     void Close();
 
     // The next picture as a packet, waiting up to waitMs for one: 0, or
@@ -42,7 +42,7 @@ private:
     bool Connect(IBaseFilter* device);
     bool Describe(AVFormatContext** ic);
 
-    bool comInitialized_ = false;
+    DWORD comThread_ = 0;  // the thread that initialised COM in Open, if it did
     ComPtr<IGraphBuilder> graph_;
     ComPtr<IMediaControl> control_;
     ComPtr<CPictureSink> sink_;
