@@ -3,7 +3,8 @@
 # of 1920x1080, the capture devices registered, and FFmpeg alone from the dependency
 # cache for comparison. The recordings are kept in <build>/bench-out.
 #
-#   bench/run.sh [seconds] [repeats]   (default 10 s; both at once 5 times per size)
+#   bench/run.sh [seconds] [rounds]   (default 10 s and 5 rounds per size: both at
+#   once, the floor, each alone; about 12 minutes)
 # VISTREL_BUILD_DIR moves the build folder (default build-bench).
 set -euo pipefail
 
