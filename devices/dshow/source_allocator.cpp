@@ -180,11 +180,13 @@ public:
         *props = props_;
         return S_OK;
     }
-    // Buffers are made as they are first needed, up to the count set: a receiver
-    // that keeps up never has the memory of all of them made.
+    // One buffer is made now, so that memory the source cannot give fails here; the
+    // others as they are first needed, up to the count set: a receiver that keeps up
+    // never has the memory of all of them made.
     STDMETHODIMP Commit() override {
         Hold hold(lock_);
         if (props_.cbBuffer < 1) return VFW_E_SIZENOTSET;
+        if (samples_.empty() && !MakeBuffer()) return E_OUTOFMEMORY;
         committed_ = true;
         return S_OK;
     }

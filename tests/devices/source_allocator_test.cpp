@@ -14,6 +14,7 @@ namespace {
 class CountedMemory final : public SampleMemory {
 public:
     BYTE* NewBlock(long bytes) override {
+        if (bytes > kMostBytes) return nullptr;  // as a source out of memory
         auto* block = static_cast<BYTE*>(VirtualAlloc(nullptr, size_t(bytes), MEM_COMMIT, PAGE_READWRITE));
         if (block) live.insert(block);
         return block;
@@ -22,6 +23,7 @@ public:
         live.erase(block);
         VirtualFree(block, 0, MEM_RELEASE);
     }
+    static constexpr long kMostBytes = 1 << 20;
     std::set<BYTE*> live;
 };
 
@@ -52,7 +54,7 @@ BYTE* PointerOf(const ComPtr<IMediaSample>& sample) {
 
 TEST(SourceAllocator, SamplesAreTheSourcesBlocksMadeAsNeededTheLastReturnedFirst) {
     Allocator a(3);
-    EXPECT_TRUE(a.memory->live.empty());
+    EXPECT_EQ(a.memory->live.size(), 1u);  // the first at once, so that a source short of memory fails to commit
     ComPtr<IMediaSample> first = a.Get(), second = a.Get();
     EXPECT_EQ(a.memory->live.size(), 2u);
     EXPECT_TRUE(a.memory->live.count(PointerOf(first)));
@@ -119,6 +121,8 @@ TEST(SourceAllocator, BlocksStayUntilTheirSamplesComeBackAfterADecommit) {
     EXPECT_EQ(a.allocator->Commit(), S_OK);
     held = a.Get();
     EXPECT_EQ(a.memory->live.size(), 1u);
+    held = a.Get();
+    EXPECT_EQ(a.memory->live.size(), 2u);
     held.Reset();
     a.allocator.Reset();  // the last reference frees them
     EXPECT_TRUE(a.memory->live.empty());
@@ -132,6 +136,10 @@ TEST(SourceAllocator, RefusesWhatItsMemoryCannotGive) {
                                       ALLOCATOR_PROPERTIES{0, 4096, 1, 0}, ALLOCATOR_PROPERTIES{2, 4096, 3, 0}})
         EXPECT_EQ(allocator->SetProperties(&want, &got), E_INVALIDARG) << want.cbAlign << " " << want.cbPrefix;
     EXPECT_EQ(allocator->Commit(), VFW_E_SIZENOTSET);
+    // A block the source cannot make fails the commit, not a later sample.
+    ALLOCATOR_PROPERTIES tooLarge{2, CountedMemory::kMostBytes + 1, 1, 0};
+    ASSERT_EQ(allocator->SetProperties(&tooLarge, &got), S_OK);
+    EXPECT_EQ(allocator->Commit(), E_OUTOFMEMORY);
 }
 
 }  // namespace
