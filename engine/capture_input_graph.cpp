@@ -5,7 +5,7 @@
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "devices/dshow/media_type.h"
-#include "engine/capture_picture_sink.h"
+#include "engine/capture_sample_sink.h"
 
 namespace {
 
@@ -32,12 +32,14 @@ ComPtr<IPin> CapturePin(IBaseFilter* device) {
     return nullptr;
 }
 
-// The video input device whose friendly name is `name`.
-ComPtr<IBaseFilter> FindVideoDevice(const std::wstring& name) {
+// The video or audio input device whose friendly name is `name`.
+ComPtr<IBaseFilter> FindDevice(DeviceKind kind, const std::wstring& name) {
+    const CLSID& category =
+        kind == DeviceKind::kVideo ? CLSID_VideoInputDeviceCategory : CLSID_AudioInputDeviceCategory;
     ComPtr<ICreateDevEnum> devices;
     ComPtr<IEnumMoniker> monikers;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices))) ||
-        devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
+        devices->CreateClassEnumerator(category, &monikers, 0) != S_OK)
         return nullptr;
     ComPtr<IMoniker> moniker;
     while (monikers->Next(1, &moniker, nullptr) == S_OK) {
@@ -59,24 +61,25 @@ void ReleaseSample(void* sample, uint8_t*) { static_cast<IMediaSample*>(sample)-
 
 }  // namespace
 
-CGraphPictureInput::~CGraphPictureInput() { Close(); }
+CGraphInput::~CGraphInput() { Close(); }
 
-int CGraphPictureInput::Open(const std::string& ansiName, int queued, AVFormatContext** ic, const char* where) {
+int CGraphInput::Open(DeviceKind kind, const std::string& ansiName, int queued, AVFormatContext** ic,
+                      const char* where) {
     Close();
     *ic = nullptr;
     // COM stays initialised on the opening thread for the graph's life, as FFmpeg's
     // input keeps it.
     comThread_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) ? GetCurrentThreadId() : 0;
-    ComPtr<IBaseFilter> device = FindVideoDevice(AnsiToWide(ansiName));
-    sink_.Attach(CPictureSink::Create(queued));
+    ComPtr<IBaseFilter> device = FindDevice(kind, AnsiToWide(ansiName));
+    sink_.Attach(CSampleSink::Create(kind, queued));
     const bool built =
         device && sink_ &&
         SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph_))) &&
-        SUCCEEDED(graph_->AddFilter(device.Get(), L"Video capture")) &&
-        SUCCEEDED(graph_->AddFilter(sink_.Get(), L"Picture sink")) && Connect(device.Get()) &&
+        SUCCEEDED(graph_->AddFilter(device.Get(), L"Capture device")) &&
+        SUCCEEDED(graph_->AddFilter(sink_.Get(), L"Sample sink")) && Connect(device.Get()) &&
         SUCCEEDED(graph_.As(&control_));
     if (!built || !Describe(ic)) {
-        LogBoth(where, "[device]%s no picture graph", AnsiToUtf8(ansiName).c_str());
+        LogBoth(where, "[device]%s no graph of its own: read through FFmpeg", AnsiToUtf8(ansiName).c_str());
         Close();
         return AVERROR(EIO);
     }
@@ -94,27 +97,34 @@ int CGraphPictureInput::Open(const std::string& ansiName, int queued, AVFormatCo
     return 0;
 }
 
-bool CGraphPictureInput::Connect(IBaseFilter* device) {
+bool CGraphInput::Connect(IBaseFilter* device) {
     ComPtr<IPin> output = CapturePin(device);
     return output && SUCCEEDED(graph_->ConnectDirect(output.Get(), sink_->InputPin(), nullptr));
 }
 
-// The stream as FFmpeg's dshow input describes uncompressed RGB pictures.
-bool CGraphPictureInput::Describe(AVFormatContext** ic) {
+// The stream as FFmpeg's dshow input describes it.
+bool CGraphInput::Describe(AVFormatContext** ic) {
     AM_MEDIA_TYPE type{};
     if (!sink_->ConnectionType(&type)) return false;
-    const VIDEOINFOHEADER* info = VideoInfoOf(type);
-    const BITMAPINFOHEADER bmi = info->bmiHeader;
-    const REFERENCE_TIME interval = info->AvgTimePerFrame;
-    ClearMediaType(type);
     AVFormatContext* context = avformat_alloc_context();
     AVStream* stream = context ? avformat_new_stream(context, nullptr) : nullptr;
-    if (!stream) {
+    const bool described = stream && (IsEqualGUID(type.majortype, MEDIATYPE_Video) ? DescribePicture(type, stream)
+                                                                                   : DescribeSound(type, stream));
+    ClearMediaType(type);
+    if (!described) {
         avformat_free_context(context);
         return false;
     }
     stream->time_base = AVRational{1, int(kHundredNs)};
-    if (interval > 0) stream->avg_frame_rate = stream->r_frame_rate = AVRational{int(kHundredNs), int(interval)};
+    *ic = context;
+    return true;
+}
+
+bool CGraphInput::DescribePicture(const AM_MEDIA_TYPE& type, AVStream* stream) {
+    const VIDEOINFOHEADER* info = VideoInfoOf(type);
+    const BITMAPINFOHEADER& bmi = info->bmiHeader;
+    if (info->AvgTimePerFrame > 0)
+        stream->avg_frame_rate = stream->r_frame_rate = AVRational{int(kHundredNs), int(info->AvgTimePerFrame)};
     AVCodecParameters* par = stream->codecpar;
     par->codec_type = AVMEDIA_TYPE_VIDEO;
     par->codec_id = AV_CODEC_ID_RAWVIDEO;
@@ -123,20 +133,28 @@ bool CGraphPictureInput::Describe(AVFormatContext** ic) {
     par->height = bmi.biHeight < 0 ? -bmi.biHeight : bmi.biHeight;
     par->format = bmi.biBitCount == 32 ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_BGR24;
     par->bits_per_coded_sample = bmi.biBitCount;
-    if (bmi.biHeight > 0) {  // bottom-up: the raw video decoder turns it over
-        par->extradata = static_cast<uint8_t*>(av_mallocz(9 + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!par->extradata) {
-            avformat_free_context(context);
-            return false;
-        }
-        memcpy(par->extradata, "BottomUp", 9);
-        par->extradata_size = 9;
-    }
-    *ic = context;
+    if (bmi.biHeight < 0) return true;
+    // Bottom-up: the raw video decoder turns it over.
+    par->extradata = static_cast<uint8_t*>(av_mallocz(9 + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!par->extradata) return false;
+    memcpy(par->extradata, "BottomUp", 9);
+    par->extradata_size = 9;
     return true;
 }
 
-void CGraphPictureInput::Close() {
+bool CGraphInput::DescribeSound(const AM_MEDIA_TYPE& type, AVStream* stream) {
+    const WAVEFORMATEX* wave = WaveFormatOf(type);
+    AVCodecParameters* par = stream->codecpar;
+    par->codec_type = AVMEDIA_TYPE_AUDIO;
+    const bool u8 = wave->wBitsPerSample == 8, s16 = wave->wBitsPerSample == 16;  // else 32, as the sink took it
+    par->format = u8 ? AV_SAMPLE_FMT_U8 : s16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_S32;
+    par->codec_id = u8 ? AV_CODEC_ID_PCM_U8 : s16 ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_PCM_S32LE;
+    par->sample_rate = int(wave->nSamplesPerSec);
+    par->ch_layout.nb_channels = wave->nChannels;
+    return true;
+}
+
+void CGraphInput::Close() {
     if (control_) control_->Stop();
     control_.Reset();
     graph_.Reset();
@@ -146,7 +164,7 @@ void CGraphPictureInput::Close() {
     comThread_ = 0;
 }
 
-int CGraphPictureInput::Read(AVPacket* pkt, DWORD waitMs) {
+int CGraphInput::Read(AVPacket* pkt, DWORD waitMs) {
     IMediaSample* sample = nullptr;
     int64_t time = 0;
     if (!sink_ || !sink_->Take(waitMs, &sample, &time)) return AVERROR(EAGAIN);
@@ -169,4 +187,4 @@ int CGraphPictureInput::Read(AVPacket* pkt, DWORD waitMs) {
     return 0;
 }
 
-int64_t CGraphPictureInput::Dropped() const { return sink_ ? sink_->Dropped() : 0; }
+int64_t CGraphInput::Dropped() const { return sink_ ? sink_->Dropped() : 0; }

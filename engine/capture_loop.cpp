@@ -17,9 +17,9 @@ constexpr DWORD kRetryMs = 10;
 // Pause while FFmpeg's input has nothing queued (its reads do not block, so that the
 // loop sees a stop even when the device has stopped delivering).
 constexpr DWORD kNothingQueuedMs = 5;
-// The longest the screen's own graph is waited on for a picture before the loop looks
-// whether it must stop (a picture wakes it at once).
-constexpr DWORD kPictureWaitMs = 100;
+// The longest a device's own graph is waited on for a sample before the loop looks
+// whether it must stop (a sample wakes it at once).
+constexpr DWORD kSampleWaitMs = 100;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
     }
     LogBoth(kLoop, "[m_cnTN]%s PriExTh [read]%lld [handed on]%lld [dropped behind]%lld", m_cnTN.c_str(),
             static_cast<long long>(m_packetsRead), static_cast<long long>(m_packetsHandedOn),
-            static_cast<long long>(m_pictureGraph ? m_pictureGraph->Dropped() : 0));
+            static_cast<long long>(m_graphInput ? m_graphInput->Dropped() : 0));
     av_packet_free(&pkt);
     ReleaseInput();
     LogBoth(kLoop, "[m_cnTN]%s end", m_cnTN.c_str());
@@ -73,7 +73,7 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
 
 // The next packet of the input, or AVERROR(EAGAIN) after a pause when none came.
 int CGetVideoThread::ReadPacket(AVPacket* pkt) {
-    if (m_pictureGraph) return m_pictureGraph->Read(pkt, kPictureWaitMs);
+    if (m_graphInput) return m_graphInput->Read(pkt, kSampleWaitMs);
     const int ret = av_read_frame(m_iFC, pkt);
     if (ret == AVERROR(EAGAIN)) Sleep(kNothingQueuedMs);
     return ret;

@@ -1,12 +1,12 @@
-// The screen graph's sink, fed as the device feeds it: samples of the device's
-// allocator, kept in order and timed on the graph's clock, dropped when the queue is
-// full, and all handed back when the graph stops.
+// The sink of a device's own graph, fed as the device feeds it: samples of the
+// device's allocator, kept in order and timed on the graph's clock, dropped when the
+// queue is full, and all handed back when the graph stops.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "devices/dshow/source_allocator.h"
-#include "engine/capture_picture_sink.h"
+#include "engine/capture_sample_sink.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ public:
 
 struct Feed {
     ComPtr<IMemAllocator> allocator;
-    ComPtr<CPictureSink> sink;
+    ComPtr<CSampleSink> sink;
     ComPtr<IMemInputPin> input;
 
     Feed(int queued, long buffers) {
@@ -26,7 +26,7 @@ struct Feed {
         ALLOCATOR_PROPERTIES want{buffers, 4096, 1, 0}, got{};
         EXPECT_EQ(allocator->SetProperties(&want, &got), S_OK);
         EXPECT_EQ(allocator->Commit(), S_OK);
-        sink.Attach(CPictureSink::Create(queued));
+        sink.Attach(CSampleSink::Create(DeviceKind::kVideo, queued));
         EXPECT_EQ(sink->InputPin()->QueryInterface(IID_PPV_ARGS(&input)), S_OK);
     }
     // A picture of the slot starting at `start` (stream time), as the device sends it.
@@ -46,13 +46,13 @@ struct Feed {
     }
 };
 
-TEST(PictureSink, KeepsPicturesInOrderOnTheGraphsClockAndDropsWhatFindsTheQueueFull) {
+TEST(SampleSink, KeepsSamplesInOrderOnTheGraphsClockAndDropsWhatFindsTheQueueFull) {
     Feed feed(2, 4);
     const REFERENCE_TIME runStart = 5000000;
     ASSERT_EQ(feed.sink->Run(runStart), S_OK);
     for (REFERENCE_TIME start : {400000, 800000, 1200000}) EXPECT_EQ(feed.Send(start), S_OK);
     EXPECT_EQ(feed.sink->Dropped(), 1);
-    EXPECT_TRUE(feed.Free(2)) << "the dropped picture's buffer went back at once";
+    EXPECT_TRUE(feed.Free(2)) << "the dropped sample's buffer went back at once";
     for (REFERENCE_TIME start : {400000, 800000}) {
         IMediaSample* sample = nullptr;
         int64_t time = 0;
@@ -65,7 +65,7 @@ TEST(PictureSink, KeepsPicturesInOrderOnTheGraphsClockAndDropsWhatFindsTheQueueF
     EXPECT_FALSE(feed.sink->Take(0, &none, &time));
 }
 
-TEST(PictureSink, AStopHandsEveryQueuedPictureBack) {
+TEST(SampleSink, AStopHandsEveryQueuedSampleBack) {
     Feed feed(4, 3);
     ASSERT_EQ(feed.sink->Run(0), S_OK);
     EXPECT_EQ(feed.Send(400000), S_OK);

@@ -1,7 +1,7 @@
-// The receiving end of the screen's DirectShow graph: a renderer filter with one
-// input pin that keeps each picture's media sample as the device delivered it (no
+// The receiving end of a capture device's own DirectShow graph: a renderer filter
+// with one input pin that keeps each media sample as the device delivered it (no
 // copy) in a short queue, stamped as FFmpeg's dshow input stamps it, until the
-// capture thread takes it.
+// capture thread takes it. It takes uncompressed RGB pictures or integer PCM sound.
 #pragma once
 
 #include "devices/dshow/dshow_api.h"
@@ -9,23 +9,25 @@
 #include <cstdint>
 #include <deque>
 
-class CPictureSinkPin;
+#include "engine/capture_input.h"
 
-class CPictureSink final : public IBaseFilter {
+class CSampleSinkPin;
+
+class CSampleSink final : public IBaseFilter {
 public:
-    // Created with one reference. It holds at most `queued` pictures: the device's
-    // allocator is asked for two buffers more (the capture thread's picture and the
-    // one being grabbed), and a picture that finds the queue full is dropped, so the
-    // device never waits for a buffer.
-    static CPictureSink* Create(int queued);
+    // Created with one reference, for pictures or sound. It holds at most `queued`
+    // samples: the device's allocator is asked for two buffers more (the one the
+    // capture thread works on and the one being filled), and a sample that finds
+    // the queue full is dropped, so the device never waits for a buffer.
+    static CSampleSink* Create(DeviceKind kind, int queued);
 
     IPin* InputPin();
-    // The connection's picture format; false while unconnected.
+    // The connection's format; false while unconnected.
     bool ConnectionType(AM_MEDIA_TYPE* type);
 
-    // The oldest picture waiting, for up to waitMs: its sample (the caller releases
-    // it) and its time on the graph's reference clock (100 ns). false when none came.
-    // Capture thread.
+    // The oldest sample waiting, for up to waitMs (the caller releases it), and its
+    // time on the graph's reference clock (100 ns). false when none came. Capture
+    // thread.
     bool Take(DWORD waitMs, IMediaSample** sample, int64_t* time);
     int64_t Dropped() const { return dropped_; }
 
@@ -50,19 +52,20 @@ public:
     STDMETHODIMP QueryVendorInfo(LPWSTR* info) override;
 
 private:
-    friend class CPictureSinkPin;
-    explicit CPictureSink(int queued);
-    ~CPictureSink();
+    friend class CSampleSinkPin;
+    CSampleSink(DeviceKind kind, int queued);
+    ~CSampleSink();
     // The pin's Receive, on the device's streaming thread.
     HRESULT Receive(IMediaSample* sample);
     void ClearQueue();
 
-    struct Picture {
+    struct Queued {
         IMediaSample* sample;
         int64_t time;
     };
 
     LONG refs_ = 1;
+    const DeviceKind kind_;
     const int queued_;
     SRWLOCK lock_ = SRWLOCK_INIT;
     CONDITION_VARIABLE arrived_ = CONDITION_VARIABLE_INIT;
@@ -70,7 +73,7 @@ private:
     REFERENCE_TIME start_ = 0;  // Run's start time on the reference clock
     IReferenceClock* clock_ = nullptr;
     IFilterGraph* graph_ = nullptr;  // not held: the graph holds the filter
-    std::deque<Picture> pictures_;
+    std::deque<Queued> queue_;
     int64_t dropped_ = 0;
-    CPictureSinkPin* pin_;
+    CSampleSinkPin* pin_;
 };

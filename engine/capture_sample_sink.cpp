@@ -1,4 +1,4 @@
-#include "engine/capture_picture_sink.h"
+#include "engine/capture_sample_sink.h"
 
 #include <cstring>
 #include <cwchar>
@@ -9,7 +9,7 @@
 
 namespace {
 
-const wchar_t kPinName[] = L"Picture";
+const wchar_t kPinName[] = L"In";
 // A sample time above this is a device's negative start seen unsigned (as FFmpeg's
 // dshow input treats it): such pictures are left out.
 constexpr int64_t kUnsignedNegative = 400000000000000000LL;
@@ -25,8 +25,15 @@ private:
     SRWLOCK& lock_;
 };
 
-// Uncompressed bottom-up or top-down RGB of 24 or 32 bits.
-bool AcceptedType(const AM_MEDIA_TYPE& type) {
+// Pictures: uncompressed bottom-up or top-down RGB of 24 or 32 bits. Sound: integer
+// PCM of 8, 16 or 32 bits, as FFmpeg's input takes it.
+bool AcceptedType(DeviceKind kind, const AM_MEDIA_TYPE& type) {
+    if (kind == DeviceKind::kAudio) {
+        const WAVEFORMATEX* wave = WaveFormatOf(type);
+        return wave && IsEqualGUID(type.majortype, MEDIATYPE_Audio) && wave->wFormatTag == WAVE_FORMAT_PCM &&
+               (wave->wBitsPerSample == 8 || wave->wBitsPerSample == 16 || wave->wBitsPerSample == 32) &&
+               wave->nChannels > 0 && wave->nSamplesPerSec > 0;
+    }
     const VIDEOINFOHEADER* info = VideoInfoOf(type);
     if (!info || !IsEqualGUID(type.majortype, MEDIATYPE_Video)) return false;
     const BITMAPINFOHEADER& bmi = info->bmiHeader;
@@ -37,12 +44,12 @@ bool AcceptedType(const AM_MEDIA_TYPE& type) {
 }  // namespace
 
 // The sink's one input pin; its references are the filter's.
-class CPictureSinkPin final : public IPin, public IMemInputPin {
+class CSampleSinkPin final : public IPin, public IMemInputPin {
 public:
-    explicit CPictureSinkPin(CPictureSink& filter) : filter_(filter) {}
-    ~CPictureSinkPin() { Disconnect(); }
-    CPictureSinkPin(const CPictureSinkPin&) = delete;
-    CPictureSinkPin& operator=(const CPictureSinkPin&) = delete;
+    explicit CSampleSinkPin(CSampleSink& filter) : filter_(filter) {}
+    ~CSampleSinkPin() { Disconnect(); }
+    CSampleSinkPin(const CSampleSinkPin&) = delete;
+    CSampleSinkPin& operator=(const CSampleSinkPin&) = delete;
 
     bool ConnectionType(AM_MEDIA_TYPE* type) {
         ScopedSrw hold(lock_);
@@ -72,7 +79,7 @@ public:
         if (!connector || !type) return E_POINTER;
         ScopedSrw hold(lock_);
         if (connected_) return VFW_E_ALREADY_CONNECTED;
-        if (!AcceptedType(*type)) return VFW_E_TYPE_NOT_ACCEPTED;
+        if (!AcceptedType(filter_.kind_, *type)) return VFW_E_TYPE_NOT_ACCEPTED;
         if (!CopyMediaType(type_, *type)) return E_OUTOFMEMORY;
         connected_ = connector;
         connected_->AddRef();
@@ -121,7 +128,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP QueryAccept(const AM_MEDIA_TYPE* type) override {
-        return type && AcceptedType(*type) ? S_OK : S_FALSE;
+        return type && AcceptedType(filter_.kind_, *type) ? S_OK : S_FALSE;
     }
     STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override {
         if (!types) return E_POINTER;
@@ -142,7 +149,7 @@ public:
     STDMETHODIMP NotifyAllocator(IMemAllocator*, BOOL) override { return S_OK; }
     STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override {
         if (!props) return E_POINTER;
-        // The queue, the picture the capture thread works on and the one being grabbed.
+        // The queue, the sample the capture thread works on and the one being filled.
         *props = ALLOCATOR_PROPERTIES{filter_.queued_ + 2, 0, 1, 0};
         return S_OK;
     }
@@ -156,14 +163,14 @@ public:
     STDMETHODIMP ReceiveCanBlock() override { return S_FALSE; }
 
 private:
-    CPictureSink& filter_;
+    CSampleSink& filter_;
     SRWLOCK lock_ = SRWLOCK_INIT;
     IPin* connected_ = nullptr;
     AM_MEDIA_TYPE type_{};
 };
 
-CPictureSink* CPictureSink::Create(int queued) {
-    auto* sink = new (std::nothrow) CPictureSink(queued);
+CSampleSink* CSampleSink::Create(DeviceKind kind, int queued) {
+    auto* sink = new (std::nothrow) CSampleSink(kind, queued);
     if (sink && !sink->pin_) {
         sink->Release();
         return nullptr;
@@ -171,58 +178,58 @@ CPictureSink* CPictureSink::Create(int queued) {
     return sink;
 }
 
-CPictureSink::CPictureSink(int queued)
-    : queued_(queued < 1 ? 1 : queued), pin_(new (std::nothrow) CPictureSinkPin(*this)) {}
+CSampleSink::CSampleSink(DeviceKind kind, int queued)
+    : kind_(kind), queued_(queued < 1 ? 1 : queued), pin_(new (std::nothrow) CSampleSinkPin(*this)) {}
 
-CPictureSink::~CPictureSink() {
+CSampleSink::~CSampleSink() {
     ClearQueue();
     delete pin_;
     if (clock_) clock_->Release();
 }
 
-IPin* CPictureSink::InputPin() { return pin_; }
+IPin* CSampleSink::InputPin() { return pin_; }
 
-bool CPictureSink::ConnectionType(AM_MEDIA_TYPE* type) { return pin_->ConnectionType(type); }
+bool CSampleSink::ConnectionType(AM_MEDIA_TYPE* type) { return pin_->ConnectionType(type); }
 
-HRESULT CPictureSink::Receive(IMediaSample* sample) {
+HRESULT CSampleSink::Receive(IMediaSample* sample) {
     REFERENCE_TIME start = 0, stop = 0, now = 0;
     const bool timed = SUCCEEDED(sample->GetTime(&start, &stop)) && start != 0;
     if (timed && start > kUnsignedNegative) return S_OK;
     ScopedSrw hold(lock_);
     if (state_ == State_Stopped) return VFW_E_WRONG_STATE;
-    if (int(pictures_.size()) >= queued_) {
-        ++dropped_;  // the capture thread is behind: this picture is lost, as FFmpeg's queue loses it
+    if (int(queue_.size()) >= queued_) {
+        ++dropped_;  // the capture thread is behind: this sample is lost, as FFmpeg's queue loses it
         return S_OK;
     }
     if (!timed && (!clock_ || FAILED(clock_->GetTime(&now)))) return S_OK;
     sample->AddRef();
-    pictures_.push_back({sample, timed ? start + start_ : now});
+    queue_.push_back({sample, timed ? start + start_ : now});
     WakeConditionVariable(&arrived_);
     return S_OK;
 }
 
-bool CPictureSink::Take(DWORD waitMs, IMediaSample** sample, int64_t* time) {
+bool CSampleSink::Take(DWORD waitMs, IMediaSample** sample, int64_t* time) {
     ScopedSrw hold(lock_);
-    if (pictures_.empty()) SleepConditionVariableSRW(&arrived_, &lock_, waitMs, 0);
-    if (pictures_.empty()) return false;
-    *sample = pictures_.front().sample;
-    *time = pictures_.front().time;
-    pictures_.pop_front();
+    if (queue_.empty()) SleepConditionVariableSRW(&arrived_, &lock_, waitMs, 0);
+    if (queue_.empty()) return false;
+    *sample = queue_.front().sample;
+    *time = queue_.front().time;
+    queue_.pop_front();
     return true;
 }
 
-void CPictureSink::ClearQueue() {
-    std::deque<Picture> gone;
+void CSampleSink::ClearQueue() {
+    std::deque<Queued> gone;
     {
         ScopedSrw hold(lock_);
-        gone.swap(pictures_);
+        gone.swap(queue_);
     }
-    for (const Picture& picture : gone) picture.sample->Release();
+    for (const Queued& queued : gone) queued.sample->Release();
 }
 
 // ---- IUnknown ----
 
-STDMETHODIMP CPictureSink::QueryInterface(REFIID riid, void** out) {
+STDMETHODIMP CSampleSink::QueryInterface(REFIID riid, void** out) {
     if (!out) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IMediaFilter) ||
         IsEqualIID(riid, IID_IBaseFilter)) {
@@ -234,15 +241,15 @@ STDMETHODIMP CPictureSink::QueryInterface(REFIID riid, void** out) {
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) CPictureSink::AddRef() { return ULONG(InterlockedIncrement(&refs_)); }
+STDMETHODIMP_(ULONG) CSampleSink::AddRef() { return ULONG(InterlockedIncrement(&refs_)); }
 
-STDMETHODIMP_(ULONG) CPictureSink::Release() {
+STDMETHODIMP_(ULONG) CSampleSink::Release() {
     const LONG left = InterlockedDecrement(&refs_);
     if (left == 0) delete this;
     return ULONG(left);
 }
 
-STDMETHODIMP CPictureSink::GetClassID(CLSID* clsid) {
+STDMETHODIMP CSampleSink::GetClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
     *clsid = CLSID_NULL;
     return S_OK;
@@ -250,7 +257,7 @@ STDMETHODIMP CPictureSink::GetClassID(CLSID* clsid) {
 
 // ---- IMediaFilter ----
 
-STDMETHODIMP CPictureSink::Stop() {
+STDMETHODIMP CSampleSink::Stop() {
     {
         ScopedSrw hold(lock_);
         state_ = State_Stopped;
@@ -259,27 +266,27 @@ STDMETHODIMP CPictureSink::Stop() {
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::Pause() {
+STDMETHODIMP CSampleSink::Pause() {
     ScopedSrw hold(lock_);
     state_ = State_Paused;
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::Run(REFERENCE_TIME start) {
+STDMETHODIMP CSampleSink::Run(REFERENCE_TIME start) {
     ScopedSrw hold(lock_);
     state_ = State_Running;
     start_ = start;
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::GetState(DWORD, FILTER_STATE* state) {
+STDMETHODIMP CSampleSink::GetState(DWORD, FILTER_STATE* state) {
     if (!state) return E_POINTER;
     ScopedSrw hold(lock_);
     *state = state_;
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::SetSyncSource(IReferenceClock* clock) {
+STDMETHODIMP CSampleSink::SetSyncSource(IReferenceClock* clock) {
     ScopedSrw hold(lock_);
     if (clock) clock->AddRef();
     if (clock_) clock_->Release();
@@ -287,7 +294,7 @@ STDMETHODIMP CPictureSink::SetSyncSource(IReferenceClock* clock) {
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::GetSyncSource(IReferenceClock** clock) {
+STDMETHODIMP CSampleSink::GetSyncSource(IReferenceClock** clock) {
     if (!clock) return E_POINTER;
     ScopedSrw hold(lock_);
     *clock = clock_;
@@ -297,13 +304,13 @@ STDMETHODIMP CPictureSink::GetSyncSource(IReferenceClock** clock) {
 
 // ---- IBaseFilter ----
 
-STDMETHODIMP CPictureSink::EnumPins(IEnumPins** pins) {
+STDMETHODIMP CSampleSink::EnumPins(IEnumPins** pins) {
     if (!pins) return E_POINTER;
     *pins = CreatePinEnum({pin_});
     return *pins ? S_OK : E_OUTOFMEMORY;
 }
 
-STDMETHODIMP CPictureSink::FindPin(LPCWSTR id, IPin** pin) {
+STDMETHODIMP CSampleSink::FindPin(LPCWSTR id, IPin** pin) {
     if (!id || !pin) return E_POINTER;
     *pin = nullptr;
     if (wcscmp(id, kPinName) != 0) return VFW_E_NOT_FOUND;
@@ -312,19 +319,19 @@ STDMETHODIMP CPictureSink::FindPin(LPCWSTR id, IPin** pin) {
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::QueryFilterInfo(FILTER_INFO* info) {
+STDMETHODIMP CSampleSink::QueryFilterInfo(FILTER_INFO* info) {
     if (!info) return E_POINTER;
-    wcsncpy(info->achName, L"Picture sink", MAX_FILTER_NAME);
+    wcsncpy(info->achName, L"Sample sink", MAX_FILTER_NAME);
     ScopedSrw hold(lock_);
     info->pGraph = graph_;
     if (graph_) graph_->AddRef();
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::JoinFilterGraph(IFilterGraph* graph, LPCWSTR) {
+STDMETHODIMP CSampleSink::JoinFilterGraph(IFilterGraph* graph, LPCWSTR) {
     ScopedSrw hold(lock_);
     graph_ = graph;
     return S_OK;
 }
 
-STDMETHODIMP CPictureSink::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
+STDMETHODIMP CSampleSink::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
