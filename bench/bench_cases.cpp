@@ -57,6 +57,26 @@ std::wstring Stamp() {
     return text;
 }
 
+// FFmpeg's own count of its CPU time (-benchmark), from its first packet to the end.
+CaseResult RunFfmpeg(const std::wstring& commandLine) {
+    const ChildResult child = RunChild(commandLine);
+    CaseResult result;
+    result.peakMegabytes = double(child.peakWorkingSet) / (1 << 20);
+    const std::string times = After(child.output, "bench: utime=");
+    result.ok = child.started && child.exitCode == 0 && !times.empty();
+    if (!result.ok) {
+        result.error =
+            child.started
+                ? "ffmpeg failed: " + child.output.substr(child.output.size() > 300 ? child.output.size() - 300 : 0)
+                : "ffmpeg not started";
+        return result;
+    }
+    double user = 0, system = 0;
+    sscanf(times.c_str(), "%lfs stime=%lfs", &user, &system);
+    result.cpuSeconds = user + system;
+    return result;
+}
+
 }  // namespace
 
 RECT DesktopRect() {
@@ -134,21 +154,16 @@ CaseResult RecordWithFfmpeg(const std::wstring& ffmpeg, int width, int height, d
              L" -g 50 -bf 0 -qmin 16 -qmax 24 -b:v 5000 -pix_fmt yuv420p -c:a aac -b:a 131072 -y ",
              static_cast<long long>(ScreenQueueBytes(desktop.right - desktop.left, desktop.bottom - desktop.top)),
              seconds, width, height);
-    const ChildResult child = RunChild(L"\"" + ffmpeg + L"\"" + args + L"\"" + file + L"\"");
-    CaseResult result;
-    result.peakMegabytes = double(child.peakWorkingSet) / (1 << 20);
-    const std::string times = After(child.output, "bench: utime=");
-    result.ok = child.started && child.exitCode == 0 && !times.empty();
-    if (!result.ok) {
-        result.error =
-            child.started
-                ? "ffmpeg failed: " + child.output.substr(child.output.size() > 300 ? child.output.size() - 300 : 0)
-                : "ffmpeg not started";
-        return result;
-    }
-    double user = 0, system = 0;
-    sscanf(times.c_str(), "%lfs stime=%lfs", &user, &system);
-    result.cpuSeconds = user + system;
-    result.file = file;
+    CaseResult result = RunFfmpeg(L"\"" + ffmpeg + L"\"" + args + L"\"" + file + L"\"");
+    if (result.ok) result.file = file;
     return result;
+}
+
+CaseResult RecordSoundWithFfmpeg(const std::wstring& ffmpeg, double seconds) {
+    wchar_t args[256];
+    swprintf(args, 256,
+             L" -hide_banner -nostats -loglevel info -benchmark -f dshow -i audio=virtual-audio-capturer -t %.1f"
+             L" -c:a aac -b:a 131072 -f null -",
+             seconds);
+    return RunFfmpeg(L"\"" + ffmpeg + L"\"" + args);
 }

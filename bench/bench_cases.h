@@ -28,3 +28,6 @@ int RunRecorderChild(int width, int height, double seconds, const std::wstring& 
 CaseResult RecordWithVistrel(int width, int height, double seconds, const std::wstring& folder);
 CaseResult RecordWithFfmpeg(const std::wstring& ffmpeg, int width, int height, double seconds,
                             const std::wstring& folder);
+// The sound path alone: FFmpeg reads the system sound device and encodes it as the
+// writer does (AAC at 128 kbit/s), writing no file.
+CaseResult RecordSoundWithFfmpeg(const std::wstring& ffmpeg, double seconds);

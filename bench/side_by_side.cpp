@@ -6,24 +6,10 @@
 #include <map>
 #include <thread>
 
+#include "bench/spread.h"
 #include "bench/sync_scene.h"
 
 namespace {
-
-struct Spread {
-    double median = 0, min = 0, max = 0;
-};
-
-Spread SpreadOf(std::vector<double> v) {
-    Spread s;
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    s.min = v.front();
-    s.max = v.back();
-    return s;
-}
 
 // "median (min-max)" of values picked from the runs that finished.
 template <typename Pick>
@@ -31,28 +17,7 @@ std::string SpreadText(const std::vector<PairedRun>& runs, Pick pick, const char
     std::vector<double> v;
     for (const PairedRun& r : runs)
         if (r.Ok()) v.push_back(pick(r));
-    if (v.empty()) return "-";
-    const Spread s = SpreadOf(v);
-    char text[96], m[32], lo[32], hi[32];
-    snprintf(m, sizeof m, format, s.median);
-    snprintf(lo, sizeof lo, format, s.min);
-    snprintf(hi, sizeof hi, format, s.max);
-    snprintf(text, sizeof text, "%s (%s-%s)", m, lo, hi);
-    return text;
-}
-
-PairedRun RecordOnce(const std::wstring& ffmpeg, int width, int height, double seconds, const std::wstring& folder) {
-    const RECT desktop = DesktopRect();
-    // Longer than the recordings: device opening and the countdown come first.
-    SyncScene scene(desktop.right - desktop.left, desktop.bottom - desktop.top, seconds + 8);
-    PairedRun run;
-    std::thread vistrel([&] { run.ours = RecordWithVistrel(width, height, seconds, folder); });
-    std::thread other([&] { run.theirs = RecordWithFfmpeg(ffmpeg, width, height, seconds, folder); });
-    vistrel.join();
-    other.join();
-    if (run.ours.ok) run.oursCheck = CheckRecording(run.ours.file);
-    if (run.theirs.ok) run.theirsCheck = CheckRecording(run.theirs.file);
-    return run;
+    return ::SpreadText(v, format);
 }
 
 // The median of each thread name's CPU s per recorded s over the runs that finished.
@@ -91,16 +56,19 @@ void PrintThreadSplit(const std::vector<PairedSize>& sizes, double seconds) {
 
 }  // namespace
 
-PairedSize RecordBothAtOnce(const std::wstring& ffmpeg, int width, int height, double seconds, int repeat,
-                            const std::wstring& folder) {
-    PairedSize size{width, height, {}};
-    for (int i = 0; i < repeat; ++i) {
-        size.runs.push_back(RecordOnce(ffmpeg, width, height, seconds, folder));
-        const PairedRun& r = size.runs.back();
-        fprintf(stderr, "both at once %dx%d, run %d: %s\n", width, height, i + 1,
-                r.Ok() ? "done" : (!r.ours.ok ? r.ours.error : r.theirs.error).c_str());
-    }
-    return size;
+PairedRun RecordPairOnce(const std::wstring& ffmpeg, int width, int height, double seconds,
+                         const std::wstring& folder) {
+    const RECT desktop = DesktopRect();
+    // Longer than the recordings: device opening and the countdown come first.
+    SyncScene scene(desktop.right - desktop.left, desktop.bottom - desktop.top, seconds + 8);
+    PairedRun run;
+    std::thread vistrel([&] { run.ours = RecordWithVistrel(width, height, seconds, folder); });
+    std::thread other([&] { run.theirs = RecordWithFfmpeg(ffmpeg, width, height, seconds, folder); });
+    vistrel.join();
+    other.join();
+    if (run.ours.ok) run.oursCheck = CheckRecording(run.ours.file);
+    if (run.theirs.ok) run.theirsCheck = CheckRecording(run.theirs.file);
+    return run;
 }
 
 void PrintHeadline(const std::vector<PairedSize>& sizes, double seconds, int framesPerSecond) {

@@ -20,9 +20,8 @@ struct PairedSize {
     std::vector<PairedRun> runs;
 };
 
-// Both record width x height of the sync scene at once, `repeat` times.
-PairedSize RecordBothAtOnce(const std::wstring& ffmpeg, int width, int height, double seconds, int repeat,
-                            const std::wstring& folder);
+// Both record width x height of the sync scene at once.
+PairedRun RecordPairOnce(const std::wstring& ffmpeg, int width, int height, double seconds, const std::wstring& folder);
 // The ratio's median, min and max per size, with the frames each side wrote, its peak
 // memory and the sound's offset from the picture; then every run's own line.
 void PrintHeadline(const std::vector<PairedSize>& sizes, double seconds, int framesPerSecond);

@@ -20,9 +20,13 @@ int OpenCaptureDevice(DeviceKind kind, const std::string& utf8Name, AVFormatCont
 
 // FFmpeg's own queue (3 MB) is smaller than one picture of a large screen: a picture
 // that arrives while the one before is still being encoded would be thrown away.
-// The screen's queue holds this many pictures of the captured area.
+// The screen's queue holds this many pictures of the captured area (in its own
+// graph's sink, or in FFmpeg's input when that reads the screen).
 constexpr int kScreenQueuePictures = 16;
 int64_t ScreenQueueBytes(int width, int height);
+// A sound source read through its own graph holds this many of the device's blocks
+// (10 to 100 ms each for the system sound) while the capture thread is behind.
+constexpr int kSoundQueueBlocks = 200;
 
 // The index of the first stream of `type`, -1 when there is none.
 int FirstStreamOf(const AVFormatContext* ic, AVMediaType type);

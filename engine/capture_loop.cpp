@@ -14,9 +14,12 @@ const char* const kLoop = "CGetVideoThread::_Do";
 // Pause after a failed read or while the input or writer is missing, so that a device
 // that keeps failing does not spin the processor.
 constexpr DWORD kRetryMs = 10;
-// Pause while the device has nothing queued (its reads do not block, so that the loop
-// sees a stop even when the device has stopped delivering).
+// Pause while FFmpeg's input has nothing queued (its reads do not block, so that the
+// loop sees a stop even when the device has stopped delivering).
 constexpr DWORD kNothingQueuedMs = 5;
+// The longest a device's own graph is waited on for a sample before the loop looks
+// whether it must stop (a sample wakes it at once).
+constexpr DWORD kSampleWaitMs = 100;
 
 }  // namespace
 
@@ -45,11 +48,8 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
             Sleep(kRetryMs);
             continue;
         }
-        int ret = av_read_frame(m_iFC, pkt);
-        if (ret == AVERROR(EAGAIN)) {
-            Sleep(kNothingQueuedMs);
-            continue;
-        }
+        int ret = ReadPacket(pkt);
+        if (ret == AVERROR(EAGAIN)) continue;
         if (ret < 0) {
             m_bPr = false;
             if (!failing) LogBoth(kLoop, "[m_cnTN]%s [av_read_frame]%d error", m_cnTN.c_str(), ret);
@@ -63,8 +63,9 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
         if (HandlePacket(pkt, rules)) ++m_packetsHandedOn;
         av_packet_unref(pkt);
     }
-    LogBoth(kLoop, "[m_cnTN]%s PriExTh [read]%lld [handed on]%lld", m_cnTN.c_str(),
-            static_cast<long long>(m_packetsRead), static_cast<long long>(m_packetsHandedOn));
+    LogBoth(kLoop, "[m_cnTN]%s PriExTh [read]%lld [handed on]%lld [dropped behind]%lld", m_cnTN.c_str(),
+            static_cast<long long>(m_packetsRead), static_cast<long long>(m_packetsHandedOn),
+            static_cast<long long>(m_graphInput ? m_graphInput->Dropped() : 0));
     av_packet_free(&pkt);
     ReleaseInput();
     LogBoth(kLoop, "[m_cnTN]%s end", m_cnTN.c_str());
@@ -79,6 +80,14 @@ void CGetVideoThread::AwaitFirstPacketTime(CThreadRunner* runner, const CPacketR
     if ((m_type != kSourceSystemSound && m_type != kSourceMicrophone) || rules.LeadingSource() == m_type) return;
     while (runner->IsRunning() && m_svF->m_ReSt == _RecordingState && m_svF->Clock().FirstPacketTime() <= 0)
         Sleep(kNothingQueuedMs);
+}
+
+// The next packet of the input, or AVERROR(EAGAIN) after a pause when none came.
+int CGetVideoThread::ReadPacket(AVPacket* pkt) {
+    if (m_graphInput) return m_graphInput->Read(pkt, kSampleWaitMs);
+    const int ret = av_read_frame(m_iFC, pkt);
+    if (ret == AVERROR(EAGAIN)) Sleep(kNothingQueuedMs);
+    return ret;
 }
 
 bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {

@@ -53,10 +53,7 @@ bool CGetVideoThread::init(const std::string& videoDevName, bool useVideo, const
 
 bool CGetVideoThread::OpenVideoInput(const std::string& name) {
     if (name.empty()) return true;
-    const int64_t queue = m_type == kSourceScreen ? ScreenQueueBytes(m_recordRect.right - m_recordRect.left,
-                                                                     m_recordRect.bottom - m_recordRect.top)
-                                                  : 0;
-    if (OpenCaptureDevice(DeviceKind::kVideo, name, &m_iFC, kInit, queue) != 0) return false;
+    if (!OpenDevice(DeviceKind::kVideo, name)) return false;
     m_nIndex1 = FirstStreamOf(m_iFC, AVMEDIA_TYPE_VIDEO);
     if (m_nIndex1 < 0) {
         LogBoth(kInit, "[m_nIndex1]%d", m_nIndex1);
@@ -71,6 +68,22 @@ bool CGetVideoThread::OpenVideoInput(const std::string& name) {
     if (!m_iVCC) return false;
     if (m_type == kSourceScreen && !SetUpScreenCrop()) return false;
     return SetUpPictureConversion();
+}
+
+// The screen and the sound sources through a graph of the thread's own, which hands
+// the device's samples on without a copy and lets the loop wait for them; a camera,
+// or a device that graph cannot take, through FFmpeg's dshow input.
+bool CGetVideoThread::OpenDevice(DeviceKind kind, const std::string& name) {
+    if (m_type != kSourceCamera) {
+        m_graphInput = std::make_unique<CGraphInput>();
+        const int queued = kind == DeviceKind::kVideo ? kScreenQueuePictures : kSoundQueueBlocks;
+        if (m_graphInput->Open(kind, name, queued, &m_iFC, kInit) == 0) return true;
+        m_graphInput.reset();
+    }
+    const int64_t queue = m_type == kSourceScreen ? ScreenQueueBytes(m_recordRect.right - m_recordRect.left,
+                                                                     m_recordRect.bottom - m_recordRect.top)
+                                                  : 0;
+    return OpenCaptureDevice(kind, name, &m_iFC, kInit, queue) == 0;
 }
 
 // The writer's crop: the chosen area within the captured picture.
@@ -110,7 +123,7 @@ bool CGetVideoThread::OpenSoundInput(const std::string& name) {
         LogBoth(kInit, "[audioDevName]%s a video device is open already error", name.c_str());
         return false;
     }
-    if (OpenCaptureDevice(DeviceKind::kAudio, name, &m_iFC, kInit) != 0) return false;
+    if (!OpenDevice(DeviceKind::kAudio, name)) return false;
     m_nIndex2 = FirstStreamOf(m_iFC, AVMEDIA_TYPE_AUDIO);
     if (m_nIndex2 < 0) {
         LogBoth(kInit, "[m_nIndex2]%d", m_nIndex2);
@@ -153,6 +166,7 @@ void CGetVideoThread::ReleaseInput() {
     av_frame_free(&m_sound);
     avcodec_free_context(&m_iVCC);
     avcodec_free_context(&m_soundDecoder);
+    m_graphInput.reset();
     if (m_iFC) {
         avformat_close_input(&m_iFC);
         LogConsole("CGetVideoThread::ReleaseInput", "[m_cnTN]%s avformat_close_input(&m_iFC)", m_cnTN.c_str());

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/thread_runner.h"
 #include "engine/capture_crop_scaler.h"
+#include "engine/capture_input_graph.h"
 #include "engine/ffmpeg_api.h"
 #include "engine/os_record.h"
 #include "engine/writer.h"
@@ -50,6 +52,9 @@ public:
     int32_t Type() const { return m_type; }
     bool IsRunning() const { return m_runner.IsRunning(); }
     bool IsInputOpen() const { return m_iFC != nullptr; }
+    // The device is read through the thread's own graph: its samples are handed on
+    // uncopied and the loop waits for them.
+    bool ReadsThroughOwnGraph() const { return m_graphInput != nullptr; }
     // m_bPr: set while a packet that passed the drop test is on its way to the writer.
     bool IsBusy() const { return m_bPr; }
     const AudioInputParams& SoundParams() const { return m_audioParams; }
@@ -63,6 +68,8 @@ public:
 
 private:
     bool OpenVideoInput(const std::string& name);
+    bool OpenDevice(DeviceKind kind, const std::string& name);
+    int ReadPacket(AVPacket* pkt);
     bool SetUpScreenCrop();
     bool SetUpPictureConversion();
     bool OpenSoundInput(const std::string& name);
@@ -80,6 +87,9 @@ private:
     osRecord* m_owner;
     CThreadRunner m_runner;
     AVFormatContext* m_iFC = nullptr;
+    // The device's own graph, when the source reads through one (m_iFC then only
+    // describes its stream); null: m_iFC is FFmpeg's dshow input.
+    std::unique_ptr<CGraphInput> m_graphInput;
     int m_nIndex1 = -1;  // video stream
     int m_nIndex2 = -1;  // audio stream
     AVCodecContext* m_iVCC = nullptr;

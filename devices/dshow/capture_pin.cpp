@@ -3,6 +3,7 @@
 #include "devices/dshow/capture_filter.h"
 #include "devices/dshow/enumerators.h"
 #include "devices/dshow/media_type.h"
+#include "devices/dshow/source_allocator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +126,13 @@ HRESULT CCapturePin::DecideAllocator(IMemInputPin* input) {
         want.cbPrefix = std::max(want.cbPrefix, asked.cbPrefix);
     }
     ComPtr<IMemAllocator> allocator;
+    // A source that renders into memory of its own offers that first: its samples
+    // are then filled in place, never copied.
+    if (std::shared_ptr<SampleMemory> memory = source_->OwnSampleMemory();
+        memory && SUCCEEDED(CreateSourceAllocator(std::move(memory), &allocator)) &&
+        SUCCEEDED(UseAllocator(allocator.Get(), input, want)))
+        return S_OK;
+    allocator.Reset();
     if (SUCCEEDED(input->GetAllocator(&allocator)) && SUCCEEDED(UseAllocator(allocator.Get(), input, want)))
         return S_OK;
     // The usual case for a grabbing sink: it offers none, so the source brings its own.

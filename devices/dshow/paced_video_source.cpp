@@ -3,6 +3,7 @@
 #include "devices/dshow/media_type.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mmsystem.h>
 
 CPacedVideoSource::CPacedVideoSource(const VideoFormat& format) : format_(format) {}
@@ -46,9 +47,17 @@ void CPacedVideoSource::Stream(SampleSink& sink) {
     while (sink.WaitUntil(due)) {
         REFERENCE_TIME late = sink.Now() - due;
         if (late >= interval) due += late / interval * interval;  // skip the slots already missed
-        const BYTE* frame = RenderFrame(due);
-        if (!frame || !sink.Deliver(frame, FrameBytes(), due, due + interval)) break;
+        const FillSample fill = [&](BYTE* buffer, long room) {
+            return room >= FrameBytes() && RenderFrameInto(due, buffer) ? FrameBytes() : 0L;
+        };
+        if (!sink.DeliverFilled(fill, due, due + interval)) break;
         due += interval;
     }
     timeEndPeriod(1);
+}
+
+bool CPacedVideoSource::RenderFrameInto(REFERENCE_TIME time, BYTE* buffer) {
+    const BYTE* frame = RenderFrame(time);
+    if (frame) memcpy(buffer, frame, size_t(FrameBytes()));
+    return frame != nullptr;
 }

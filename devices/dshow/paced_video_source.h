@@ -30,6 +30,10 @@ protected:
     // The frame for the slot starting at `time`: FrameBytes() bytes, bottom row
     // first. Called on the streaming thread.
     virtual const BYTE* RenderFrame(REFERENCE_TIME time) = 0;
+    // The same frame written into a sample's buffer (FrameBytes() bytes); false when
+    // there is none. This one copies RenderFrame's; a source that can render in place
+    // does so here.
+    virtual bool RenderFrameInto(REFERENCE_TIME time, BYTE* buffer);
 
 private:
     VideoFormat format_;

@@ -138,12 +138,24 @@ bool CStreamThread::WaitUntil(REFERENCE_TIME time) {
 }
 
 bool CStreamThread::Deliver(const BYTE* data, long size, REFERENCE_TIME start, REFERENCE_TIME stop) {
-    if (!StillStreaming() || size <= 0) return false;
+    if (size <= 0) return false;
+    return DeliverFilled(
+        [&](BYTE* buffer, long room) {
+            if (room < size) return 0L;
+            memcpy(buffer, data, size_t(size));
+            return size;
+        },
+        start, stop);
+}
+
+bool CStreamThread::DeliverFilled(const FillSample& fill, REFERENCE_TIME start, REFERENCE_TIME stop) {
+    if (!StillStreaming()) return false;
     ComPtr<IMediaSample> sample;
     if (allocator_->GetBuffer(&sample, nullptr, nullptr, 0) != S_OK) return false;  // decommitted
     BYTE* buffer = nullptr;
-    if (FAILED(sample->GetPointer(&buffer)) || sample->GetSize() < size) return false;
-    memcpy(buffer, data, size_t(size));
+    if (FAILED(sample->GetPointer(&buffer))) return false;
+    const long size = fill(buffer, sample->GetSize());
+    if (size <= 0) return false;
     // The receiver reads a start time of exactly 0 as "no time".
     if (start < 1) start = 1;
     if (stop <= start) stop = start + 1;

@@ -30,6 +30,7 @@ public:
     REFERENCE_TIME Now() override;
     bool WaitUntil(REFERENCE_TIME time) override;
     bool Deliver(const BYTE* data, long size, REFERENCE_TIME start, REFERENCE_TIME stop) override;
+    bool DeliverFilled(const FillSample& fill, REFERENCE_TIME start, REFERENCE_TIME stop) override;
     long MaxBlockSize() const override { return max_block_; }
 
 private:

@@ -2,8 +2,6 @@
 
 #include "devices/screen/cursor_overlay.h"
 
-#include <cstring>
-
 namespace {
 
 RECT VirtualDesktop() {
@@ -62,21 +60,48 @@ void CScreenGrabber::RefreshMonitors() {
     monitors_.clear();
     MonitorCollect collect{area_, &monitors_};
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitorPart, reinterpret_cast<LPARAM>(&collect));
+    FindUncovered();
+}
+
+// The area less every monitor part: what no copy from the screen writes.
+void CScreenGrabber::FindUncovered() {
+    uncovered_.clear();
+    HRGN rest = CreateRectRgn(0, 0, width_, height_);
+    for (const RECT& part : monitors_) {
+        HRGN monitor = CreateRectRgn(part.left - area_.left, part.top - area_.top, part.right - area_.left,
+                                     part.bottom - area_.top);
+        CombineRgn(rest, rest, monitor, RGN_DIFF);
+        DeleteObject(monitor);
+    }
+    const DWORD bytes = GetRegionData(rest, 0, nullptr);
+    std::vector<BYTE> data(bytes);
+    if (bytes && GetRegionData(rest, bytes, reinterpret_cast<RGNDATA*>(data.data()))) {
+        const auto* region = reinterpret_cast<const RGNDATA*>(data.data());
+        const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+        uncovered_.assign(rects, rects + region->rdh.nCount);
+    }
+    DeleteObject(rest);
 }
 
 bool CScreenGrabber::Grab(bool draw_mouse) {
     if (!EnsureDib()) return false;
-    memset(bits_, 0, size_t(width_) * height_ * 4);
+    GrabInto(memory_dc_, draw_mouse);
+    return true;
+}
+
+void CScreenGrabber::GrabInto(HDC dc, bool draw_mouse) {
     RefreshMonitors();
+    // Black where no monitor is, also over a pointer drawn there last time.
+    for (const RECT& part : uncovered_)
+        PatBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, BLACKNESS);
     HDC screen = GetDC(nullptr);
     if (screen) {
         for (const RECT& part : monitors_) {
-            BitBlt(memory_dc_, part.left - area_.left, part.top - area_.top, part.right - part.left,
-                   part.bottom - part.top, screen, part.left, part.top, SRCCOPY | CAPTUREBLT);
+            BitBlt(dc, part.left - area_.left, part.top - area_.top, part.right - part.left, part.bottom - part.top,
+                   screen, part.left, part.top, SRCCOPY | CAPTUREBLT);
         }
         ReleaseDC(nullptr, screen);
     }
-    if (draw_mouse) DrawCursorOnto(memory_dc_, {area_.left, area_.top});
+    if (draw_mouse) DrawCursorOnto(dc, {area_.left, area_.top});
     GdiFlush();  // the bits are read straight from memory next
-    return true;
 }

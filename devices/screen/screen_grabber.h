@@ -18,10 +18,13 @@ public:
     // (a secure desktop, for one) leaves black.
     bool Grab(bool draw_mouse);
     const BYTE* Bits() const { return bits_; }
+    // Grabs the area into `dc`, which holds a bottom-up 32-bit DIB of its size.
+    void GrabInto(HDC dc, bool draw_mouse);
 
 private:
     bool EnsureDib();
     void RefreshMonitors();
+    void FindUncovered();
 
     RECT area_;
     int width_, height_;
@@ -29,6 +32,7 @@ private:
     HBITMAP dib_ = nullptr;
     HGDIOBJ old_bitmap_ = nullptr;
     BYTE* bits_ = nullptr;
-    RECT desktop_{};              // virtual desktop when monitors_ was made
-    std::vector<RECT> monitors_;  // parts of the area on a monitor, desktop pixels
+    RECT desktop_{};               // virtual desktop when monitors_ was made
+    std::vector<RECT> monitors_;   // parts of the area on a monitor, desktop pixels
+    std::vector<RECT> uncovered_;  // parts of the area on no monitor, area pixels: black
 };

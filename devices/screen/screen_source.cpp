@@ -14,7 +14,10 @@ VideoFormat FormatOf(const ScreenCaptureSettings& settings) {
 }  // namespace
 
 CScreenSource::CScreenSource(const ScreenCaptureSettings& settings)
-    : CPacedVideoSource(FormatOf(settings)), settings_(settings), grabber_(settings.area) {}
+    : CPacedVideoSource(FormatOf(settings)),
+      settings_(settings),
+      grabber_(settings.area),
+      blocks_(std::make_shared<CDibBlocks>(Format().width, Format().height)) {}
 
 std::unique_ptr<CaptureSource> CScreenSource::Create() {
     return std::unique_ptr<CaptureSource>(new (std::nothrow) CScreenSource(ReadScreenCaptureSettings()));
@@ -27,4 +30,11 @@ void CScreenSource::Stream(SampleSink& sink) {
 
 const BYTE* CScreenSource::RenderFrame(REFERENCE_TIME) {
     return grabber_.Grab(settings_.draw_mouse) ? grabber_.Bits() : nullptr;
+}
+
+bool CScreenSource::RenderFrameInto(REFERENCE_TIME time, BYTE* buffer) {
+    HDC dc = blocks_->DcOf(buffer);
+    if (!dc) return CPacedVideoSource::RenderFrameInto(time, buffer);  // memory of another allocator
+    grabber_.GrabInto(dc, settings_.draw_mouse);
+    return true;
 }

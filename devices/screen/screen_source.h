@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devices/dshow/paced_video_source.h"
+#include "devices/screen/dib_blocks.h"
 #include "devices/screen/screen_grabber.h"
 #include "devices/screen/screen_settings.h"
 
@@ -18,11 +19,15 @@ public:
 
     // On the streaming thread.
     void Stream(SampleSink& sink) override;
+    // The samples are DIBs of the area (CDibBlocks), grabbed into in place.
+    std::shared_ptr<SampleMemory> OwnSampleMemory() override { return blocks_; }
 
 protected:
     const BYTE* RenderFrame(REFERENCE_TIME time) override;
+    bool RenderFrameInto(REFERENCE_TIME time, BYTE* buffer) override;
 
 private:
     ScreenCaptureSettings settings_;
     CScreenGrabber grabber_;
+    std::shared_ptr<CDibBlocks> blocks_;
 };

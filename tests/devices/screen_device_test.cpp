@@ -122,6 +122,35 @@ TEST(ScreenDevice, PointerIsDrawnUnlessTurnedOff) {
     }
 }
 
+// Whether any pixel of the picture's part at and past (x, y) is not black.
+bool AnyLitFrom(const Picture& picture, int x0, int y0) {
+    for (int y = y0; y < picture.height; ++y)
+        for (int x = x0; x < picture.width; ++x)
+            if (picture.At(x, y) != 0) return true;
+    return false;
+}
+
+// The pointer drawn where no monitor is goes with the next picture: the part of the
+// area off the desktop is black again once the pointer has left it.
+TEST(ScreenDevice, PointerDrawnOffTheDesktopLeavesNoTrace) {
+    SolidWindow corner({kDesktopWidth - 300, kDesktopHeight - 300, kDesktopWidth, kDesktopHeight}, 0x404080, true);
+    // 100 x 100 pixels of the area on the desktop, the rest past its corner.
+    ScopedScreenValues registry({kDesktopWidth - 100, kDesktopHeight - 100, 240, 160, 50, 1});
+    DshowInput input;
+    ASSERT_EQ(input.Open(kScreenUrl), 0);
+    const int kMostPictures = 100;
+    auto readUntil = [&](bool lit) {
+        Picture picture;
+        for (int i = 0; i < kMostPictures; ++i)
+            if (input.ReadPicture(picture) && AnyLitFrom(picture, 100, 100) == lit) return true;
+        return false;
+    };
+    SetCursorPos(kDesktopWidth - 1, kDesktopHeight - 1);  // the arrow reaches past the corner
+    ASSERT_TRUE(readUntil(true)) << "the pointer was never drawn past the desktop";
+    SetCursorPos(kDesktopWidth - 250, kDesktopHeight - 250);  // outside the area
+    EXPECT_TRUE(readUntil(false)) << "the pointer stayed where it was drawn off the desktop";
+}
+
 // Frames leave on the slots of the declared rate: every gap is a whole number of
 // frame intervals, never less than one. A slot missed under load only makes a gap
 // longer, so the rate itself shows in the first two frames on neighbouring slots,

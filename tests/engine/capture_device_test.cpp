@@ -36,6 +36,8 @@ protected:
         screen.SetCaptureArea(area);
         EXPECT_TRUE(screen.init(kScreenDevice, true, "", false, false));
         EXPECT_TRUE(screen.IsInputOpen());
+        // Its pictures are the device's samples, not copies FFmpeg's input would make.
+        EXPECT_TRUE(screen.ReadsThroughOwnGraph());
         return writer.g_rRecord2;
     }
 
@@ -107,6 +109,7 @@ TEST_F(CaptureDeviceTest, MicrophoneHandsItsFormatToTheWriter) {
     mic.SetWriter(&writer);
     ASSERT_TRUE(mic.init("", false, fixture_devices::kToneDeviceName, false, true));
     EXPECT_TRUE(mic.IsInputOpen());
+    EXPECT_TRUE(mic.ReadsThroughOwnGraph());  // its sound uncopied, its loop waiting for it
     const AudioInputParams& p = mic.SoundParams();
     EXPECT_EQ(p.channels, fixture_devices::kToneChannels);
     EXPECT_EQ(p.in_sample_rate, fixture_devices::kToneSampleRate);
