@@ -15,14 +15,6 @@ HRESULT CreateEnumerator(ComPtr<IMMDeviceEnumerator>& enumerator) {
     return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator));
 }
 
-std::wstring EndpointId(IMMDevice* device) {
-    LPWSTR id = nullptr;
-    if (FAILED(device->GetId(&id)) || !id) return std::wstring();
-    std::wstring text = id;
-    CoTaskMemFree(id);
-    return text;
-}
-
 }  // namespace
 
 const char* FailedEndpointCall(EndpointListStatus status) {

@@ -22,3 +22,11 @@ std::wstring EndpointFriendlyName(IMMDevice* device) {
     PropVariantClear(&value);
     return name;
 }
+
+std::wstring EndpointId(IMMDevice* device) {
+    LPWSTR id = nullptr;
+    if (FAILED(device->GetId(&id)) || !id) return std::wstring();
+    std::wstring text = id;
+    CoTaskMemFree(id);
+    return text;
+}

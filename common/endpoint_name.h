@@ -1,4 +1,4 @@
-// The name Windows shows for an audio endpoint.
+// The name Windows shows for an audio endpoint, and its id.
 #pragma once
 
 #include <mmdeviceapi.h>
@@ -7,3 +7,5 @@
 
 // Empty when the endpoint has none.
 std::wstring EndpointFriendlyName(IMMDevice* device);
+// The endpoint's id string (IMMDevice::GetId); empty when it gives none.
+std::wstring EndpointId(IMMDevice* device);

@@ -7,8 +7,6 @@
 #include <cstdint>
 
 // The system reference clock's time (CLSID_SystemClock, 100 ns units) when one can
-// be made on this thread (COM initialised), else QpcClockNow(): Wine's system clock
+// be made on this thread (COM initialised), else QpcNow100ns(): Wine's system clock
 // follows the performance counter to the millisecond.
 int64_t CaptureClockNow();
-// The performance counter in 100 ns units: cheap, for any thread.
-int64_t QpcClockNow();

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/qpc_clock.h"
 #include "common/record_globals.h"
 #include "engine/capture_clock.h"
 
 int64_t CWriterClock::Now() const { return m_timeSource ? m_timeSource() : CaptureClockNow(); }
 
-int64_t CWriterClock::RoughNow() const { return m_timeSource ? m_timeSource() : QpcClockNow(); }
+int64_t CWriterClock::RoughNow() const { return m_timeSource ? m_timeSource() : QpcNow100ns(); }
 
 void CWriterClock::MarkState(int32_t state) {
     const int64_t at = Now();

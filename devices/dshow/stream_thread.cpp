@@ -2,19 +2,8 @@
 
 #include <cstring>
 
+#include "common/qpc_clock.h"
 #include "common/thread_name.h"
-
-REFERENCE_TIME QpcNow100ns() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    // Split to keep counter * 10^7 from overflowing on fast counters.
-    return (now.QuadPart / frequency) * 10000000 + (now.QuadPart % frequency) * 10000000 / frequency;
-}
 
 namespace {
 

@@ -55,7 +55,3 @@ private:
     long max_block_ = 0;
     std::thread thread_;
 };
-
-// The performance counter in 100 ns units: the time base of the fallback clock
-// and of the audio engine's capture positions.
-REFERENCE_TIME QpcNow100ns();

@@ -18,14 +18,6 @@ const DWORD kPacketPollMs = 5;
 
 bool IsMonitor(const std::wstring& name) { return name.compare(0, wcslen(kMonitorPrefix), kMonitorPrefix) == 0; }
 
-std::wstring EndpointId(IMMDevice* device) {
-    LPWSTR id = nullptr;
-    if (FAILED(device->GetId(&id)) || !id) return std::wstring();
-    std::wstring text = id;
-    CoTaskMemFree(id);
-    return text;
-}
-
 // The capture endpoint that monitors `playback_name`, by ChooseMonitorEndpoint.
 ComPtr<IMMDevice> FindMonitorEndpoint(IMMDeviceEnumerator* devices, const std::wstring& playback_name) {
     ComPtr<IMMDeviceCollection> list;

@@ -1,5 +1,6 @@
 #include "devices/sound/system_sound_source.h"
 
+#include "common/qpc_clock.h"
 #include "common/text_convert.h"
 #include "devices/dshow/stream_thread.h"
 

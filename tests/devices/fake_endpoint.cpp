@@ -1,5 +1,6 @@
 #include "tests/devices/fake_endpoint.h"
 
+#include "common/qpc_clock.h"
 #include "devices/dshow/stream_thread.h"
 
 #include <audioclient.h>
