@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <new>
 
+#include "common/scoped_srw.h"
 #include "devices/dshow/enumerators.h"
 #include "devices/dshow/media_type.h"
 
@@ -13,17 +14,6 @@ const wchar_t kPinName[] = L"In";
 // A sample time above this is a device's negative start seen unsigned (as FFmpeg's
 // dshow input treats it): such pictures are left out.
 constexpr int64_t kUnsignedNegative = 400000000000000000LL;
-
-class ScopedSrw {
-public:
-    explicit ScopedSrw(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~ScopedSrw() { ReleaseSRWLockExclusive(&lock_); }
-    ScopedSrw(const ScopedSrw&) = delete;
-    ScopedSrw& operator=(const ScopedSrw&) = delete;
-
-private:
-    SRWLOCK& lock_;
-};
 
 // Pictures: uncompressed bottom-up or top-down RGB of 24 or 32 bits. Sound: integer
 // PCM of 8, 16 or 32 bits, as FFmpeg's input takes it.

@@ -1,5 +1,6 @@
 #include "devices/dshow/source_allocator.h"
 
+#include "common/scoped_srw.h"
 #include "devices/dshow/dll_module.h"
 #include "devices/dshow/media_type.h"
 
@@ -165,7 +166,7 @@ public:
         if (request->cBuffers < 1 || request->cbBuffer < 1 || request->cbPrefix != 0 || align > kPageBytes ||
             (align & (align - 1)))
             return E_INVALIDARG;
-        Hold hold(lock_);
+        ScopedSrw hold(lock_);
         if (committed_) return VFW_E_ALREADY_COMMITTED;
         if (free_.size() != samples_.size()) return VFW_E_BUFFERS_OUTSTANDING;
         FreeBuffers();
@@ -176,7 +177,7 @@ public:
     }
     STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES* props) override {
         if (!props) return E_POINTER;
-        Hold hold(lock_);
+        ScopedSrw hold(lock_);
         *props = props_;
         return S_OK;
     }
@@ -184,7 +185,7 @@ public:
     // others as they are first needed, up to the count set: a receiver that keeps up
     // never has the memory of all of them made.
     STDMETHODIMP Commit() override {
-        Hold hold(lock_);
+        ScopedSrw hold(lock_);
         if (props_.cbBuffer < 1) return VFW_E_SIZENOTSET;
         if (samples_.empty() && !MakeBuffer()) return E_OUTOFMEMORY;
         committed_ = true;
@@ -192,7 +193,7 @@ public:
     }
     // Buffers still out are freed once they all come back.
     STDMETHODIMP Decommit() override {
-        Hold hold(lock_);
+        ScopedSrw hold(lock_);
         committed_ = false;
         WakeAllConditionVariable(&returned_);
         if (free_.size() == samples_.size()) FreeBuffers();
@@ -201,7 +202,7 @@ public:
     STDMETHODIMP GetBuffer(IMediaSample** out, REFERENCE_TIME*, REFERENCE_TIME*, DWORD flags) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        Hold hold(lock_);
+        ScopedSrw hold(lock_);
         for (;;) {
             if (!committed_) return VFW_E_NOT_COMMITTED;
             if (!free_.empty() || (long(samples_.size()) < props_.cBuffers && MakeBuffer())) break;
@@ -222,7 +223,7 @@ public:
     // A sample's last reference went (CSourceSample::Release).
     void Return(CSourceSample* sample) {
         {
-            Hold hold(lock_);
+            ScopedSrw hold(lock_);
             free_.push_back(sample);
             if (committed_)
                 WakeConditionVariable(&returned_);
@@ -233,17 +234,6 @@ public:
     }
 
 private:
-    class Hold {
-    public:
-        explicit Hold(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-        ~Hold() { ReleaseSRWLockExclusive(&lock_); }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-
-    private:
-        SRWLOCK& lock_;
-    };
-
     bool MakeBuffer() {
         BYTE* block = memory_->NewBlock(props_.cbBuffer);
         auto* sample = block ? new (std::nothrow) CSourceSample(*this, block, props_.cbBuffer) : nullptr;

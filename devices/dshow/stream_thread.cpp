@@ -3,24 +3,13 @@
 #include <cstring>
 
 #include "common/qpc_clock.h"
+#include "common/scoped_srw.h"
 #include "common/thread_name.h"
 
 namespace {
 
 // A source's capability record says whether it delivers pictures or sound.
 bool IsVideo(const CaptureSource& source) { return source.CapsSize() == sizeof(VIDEO_STREAM_CONFIG_CAPS); }
-
-// Exclusive hold of an SRW lock for one scope.
-class ScopedSrw {
-public:
-    explicit ScopedSrw(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~ScopedSrw() { ReleaseSRWLockExclusive(&lock_); }
-    ScopedSrw(const ScopedSrw&) = delete;
-    ScopedSrw& operator=(const ScopedSrw&) = delete;
-
-private:
-    SRWLOCK& lock_;
-};
 
 }  // namespace
 
