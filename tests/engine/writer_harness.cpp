@@ -174,6 +174,24 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
     return pictures;
 }
 
+bool SplitAsTheController(CSaveVideoFileThread& w) {
+    const int32_t state = w.m_ReSt;
+    std::unique_lock<std::shared_timed_mutex> gate(w.m_packetLock);
+    w.m_ReSt = _StopState;
+    w.ClosePart(true);
+    const bool opened = w.HandleoStream(false);
+    if (opened) {
+        w._wfi_fip_up2(0);
+        w.RPaPar();
+        w.ResetAlignment();
+        w.ClAF();
+        w.m_ReSt = state;
+    }
+    gate.unlock();
+    w.FinishClosedPart();
+    return opened;
+}
+
 int RecordFile(const WriterSetup& setup, osRecord* owner, double seconds, double pauseFrom, double pauseTo) {
     bool opened = false;
     auto writer = OpenWriter(setup, owner, &opened);

@@ -90,6 +90,11 @@ struct CaptureScript {
 // packet rules (drop test, first packet, pause). Returns the number of pictures handed over.
 int RunCapture(CSaveVideoFileThread& writer, const CaptureScript& script);
 
+// What the controller does at a split (CVistreler::SplitFile): with the capture held at
+// the gate the part is closed and the next one opened, the timing reset; then the
+// closed part is finished. false when the next part did not open.
+bool SplitAsTheController(CSaveVideoFileThread& writer);
+
 // Opens a writer for setup, feeds `seconds` of its sources (and pictures when it records
 // video), with a pause between the two capture times when given, and finishes the file.
 // The number of pictures written; -1 when the file did not open.
