@@ -156,12 +156,16 @@ public:
     // A fresh recorder as every recording starts from.
     void CreateRecorder();
     // ToolbarObserver: stops a running or counting-down recording and finishes its
-    // file (a second stop only logs); the toolbar has paused or resumed.
+    // file (a second stop only logs); the toolbar's pause option was clicked.
     void onStopRecord() override;
-    void onRecordStateChanged(int state) override;
-    // Pause or resume, from "btn_pause" (setButton false: the option toggles itself)
-    // and the restart hotkey (setButton true).
-    void OnClickBtnPause(bool setButton);
+    void onPauseClicked() override;
+    // Who asks for a pause or a resume: a clicked pause option toggles itself after
+    // the click, so it is left to do so.
+    enum class PauseAsker { kMainButton, kToolbar, kHotkey };
+    // The one way to pause and resume (UI thread): pauses a running recording,
+    // resumes a paused one, hands the state to the recorder and shows it on the
+    // main window's and the toolbar's pause options. Nothing while stopped.
+    void PauseOrResume(PauseAsker asker);
     // The main window's page, buttons and tiles for recording (true) or not.
     void SetRecordingLayout(bool recording);
     // The file the recorder finished last joins the list of recordings.
