@@ -19,11 +19,7 @@ CVistreler::CVistreler()
         [this](const FinishedFile& file, bool last) {
             if (m_finishedNotice) m_finishedNotice(file, last);
         },
-        [this](const ClosedFile& file) {
-            const FinishedFile finished = FinishClosedRecording(file);
-            if (finished.listWriteFailed) m_listWriteFailed = true;
-            return finished;
-        });
+        [](const ClosedFile& file) { return FinishClosedRecording(file); });
     m_svF->SetFinisher(m_finisher.get());
     m_Td1->SetWriter(m_svF.get());
     m_Td2->SetWriter(m_svF.get());

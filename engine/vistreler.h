@@ -93,8 +93,6 @@ public:
     // the trailer at the stop), or the next part that could not be opened. kNone when
     // nothing failed.
     WriteFailure EndFailure() const;
-    // Some finished file could not be added to "videolist.txt".
-    bool ListWriteFailed() const { return m_listWriteFailed.load(); }
 
     void InitCameraThread();
     bool StartCameraVideo(const std::string& cameraName);
@@ -120,7 +118,6 @@ public:
     const CGetVideoThread* SystemSoundThread() const { return m_Td2.get(); }
     const CGetVideoThread* MicrophoneThread() const { return m_Td3.get(); }
     const CSaveVideoFileThread* Writer() const { return m_svF.get(); }
-    const CCameraPreview& Preview() const { return m_preview; }
     bool IsPreviewOpen() const { return m_previewOpen; }
     int32_t CameraWidth() const { return m_cameraWidth; }
     int32_t CameraHeight() const { return m_cameraHeight; }
@@ -154,7 +151,6 @@ private:
     std::wstring m_finishedPath;
     RecordStartFailure m_startFailure = RecordStartFailure::kNone;
     WriteFailure m_splitFailure = WriteFailure::kNone;
-    std::atomic<bool> m_listWriteFailed{false};
     FinishedNotice m_finishedNotice;
     // Last: it is gone (its queue finished) before anything its worker reads.
     std::unique_ptr<CRecordingFinisher> m_finisher;

@@ -184,7 +184,6 @@ public:
 
     // --- Read-only views ---
     const std::wstring& CurrentFile() const { return m_of; }
-    int32_t NextPartNumber() const { return m_EndNum; }
     bool IsFileOpen() const { return m_bOpen; }
     const AVCodecContext* VideoCodecContext() const { return m_vCtx; }
     const AVCodecContext* AudioCodecContext() const { return m_aCtx; }
@@ -195,8 +194,6 @@ public:
     // The first write into the current file that failed; from then on the writer
     // takes no more frames (the recording must end). Any thread.
     WriteFailure WriteFailed() const { return m_writeFailure.load(); }
-    // Some finished file could not be added to "videolist.txt".
-    bool ListWriteFailed() const { return m_listWriteFailed.load(); }
     // The screen delivered pictures of another size than the recorded area was set up
     // for (the picture is lost from then on). Any thread.
     bool PictureSizeChanged() const { return m_pictureSizeChanged.load(); }
@@ -335,7 +332,6 @@ private:
     ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
-    std::atomic<bool> m_listWriteFailed{false};
     std::atomic<bool> m_pictureSizeChanged{false};
 
     // The periodic flush's view of the muxer, under the output lock.

@@ -103,9 +103,7 @@ bool CSaveVideoFileThread::WriteHeader() {
                 WriteFailureText(m_openFailure));
         return false;
     }
-    char text[128] = {};
-    av_strerror(ret, text, sizeof text);
-    LogBoth(kOpen, "[avformat_write_header]%d %s error", ret, text);
+    LogBoth(kOpen, "[avformat_write_header]%d %s error", ret, AvErrorText(ret).c_str());
     m_openFailure = m_file.Failure() != WriteFailure::kNone ? m_file.Failure() : WriteFailureOfAvError(ret);
     return false;
 }
@@ -302,8 +300,7 @@ void CSaveVideoFileThread::FinishClosedFile(const ClosedFile& closed) {
         m_finisher->Add(closed);
         return;
     }
-    const FinishedFile finished = FinishClosedRecording(closed);
-    if (finished.listWriteFailed) m_listWriteFailed = true;
+    FinishClosedRecording(closed);
     if (m_owner) m_owner->OnFileFinished(closed.path);
 }
 

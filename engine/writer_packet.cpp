@@ -38,10 +38,8 @@ bool CSaveVideoFileThread::WritePacket(AVPacket* pkt) {
     if (failure == WriteFailure::kNone && m_oc->pb && m_oc->pb->error < 0)
         failure = WriteFailureOfAvError(m_oc->pb->error);
     if (ret < 0 || failure != WriteFailure::kNone) {
-        char text[128] = {};
-        av_strerror(ret, text, sizeof text);
-        LogBoth("CSaveVideoFileThread::WritePacket", "[errstr]%s [stream]%d [pkt.pts]%lld error", text, index,
-                static_cast<long long>(pts));
+        LogBoth("CSaveVideoFileThread::WritePacket", "[errstr]%s [stream]%d [pkt.pts]%lld error",
+                AvErrorText(ret).c_str(), index, static_cast<long long>(pts));
         // A packet the muxer refused costs that packet; a file that takes no more
         // ends the recording.
         if (failure != WriteFailure::kNone) NoteWriteFailure(failure);
