@@ -38,7 +38,7 @@ const char* CGetVideoThread::SourceName(int32_t type) {
 DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
     NameCurrentThread(Utf8ToWide("capture " + m_cnTN).c_str());
     AVPacket* pkt = av_packet_alloc();
-    const CPacketRules rules(m_type, m_bU1, m_bU2, m_bU3, m_cnTN.c_str());
+    const CPacketRules rules(m_type, m_sources, m_cnTN.c_str());
     bool failing = false;  // log the first failure of a run only
     m_packetsRead = m_packetsHandedOn = 0;
     while (runner->IsRunning()) {
@@ -91,7 +91,7 @@ int CGetVideoThread::ReadPacket(AVPacket* pkt) {
 }
 
 bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {
-    const int32_t mode = g_userSelMode;
+    const int32_t mode = m_mode;
     const int64_t captured = rules.CaptureTime(*m_svF, pkt->pts);
     if (m_type == kSourceCamera) {  // to the preview only, never into the file
         m_bPr = !rules.Drops(*m_svF, mode, captured);

@@ -6,12 +6,11 @@ namespace {
 const char* const kLoop = "CGetVideoThread::_Do";
 }
 
-CPacketRules::CPacketRules(int32_t type, bool useScreen, bool useSys, bool useMic, const char* name)
-    : type_(type), useScreen_(useScreen), useSys_(useSys), useMic_(useMic), name_(name) {}
+CPacketRules::CPacketRules(int32_t type, SourceSet used, const char* name) : type_(type), used_(used), name_(name) {}
 
 int32_t CPacketRules::LeadingSource() const {
-    if (useScreen_) return kSourceScreen;
-    return useSys_ ? kSourceSystemSound : kSourceMicrophone;
+    if (used_.Has(kSourceScreen)) return kSourceScreen;
+    return used_.Has(kSourceSystemSound) ? kSourceSystemSound : kSourceMicrophone;
 }
 
 bool CPacketRules::IsCamera() const { return type_ == kSourceCamera; }
@@ -39,7 +38,7 @@ void CPacketRules::LogQueues(CSaveVideoFileThread& writer, const char* when) con
 
 void CPacketRules::OnDropped(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const {
     if (writer.Clock().StateAt(captured, writer.m_ReSt) != _PauseState) return;
-    if (!writer.Clock().NotePausedPts(type_, pts, useScreen_, useSys_, useMic_)) return;
+    if (!writer.Clock().NotePausedPts(type_, pts, used_)) return;
     LogQueues(writer, "paused");
     writer.ClAF();
     LogQueues(writer, "cleared");
@@ -52,7 +51,7 @@ bool CPacketRules::AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) c
         LogFile(kLoop, "[m_cnTN]%s [pkt->pts]%lld ", name_, static_cast<long long>(pts));
         return false;
     }
-    clock.SetFirstPacket(pts, useSys_, useMic_);
+    clock.SetFirstPacket(pts, used_);
     LogFile(kLoop, "[m_cnTN]%s [pkt->pts]%lld _wfi_fip_up2() and InAli() ", name_, static_cast<long long>(pts));
     return true;
 }
@@ -64,7 +63,7 @@ bool CPacketRules::ResolvePause(CSaveVideoFileThread& writer, int64_t pts, int64
     if (type_ != LeadingSource()) return false;
     LogFile(kLoop, "[m_cnTN]%s [g_llPause_StartTime]%lld [pkt->pts]%lld", name_, static_cast<long long>(start),
             static_cast<long long>(pts));
-    clock.ResolvePause(pts, captured, useSys_, useMic_);
+    clock.ResolvePause(pts, captured, used_);
     const int sys = writer.QueuedSamples(kSourceSystemSound);
     const int mic = writer.QueuedSamples(kSourceMicrophone);
     LogFile(kLoop, "[len_sys]%d [len_mic]%d [len_sys - len_mic]%d", sys, mic, sys - mic);

@@ -10,13 +10,14 @@
 
 #include <cstdint>
 
+#include "engine/source_set.h"
 #include "engine/writer.h"
 
 class CPacketRules {
 public:
-    // type: the thread's source bit; useScreen/useSys/useMic: what the recording uses.
+    // type: the thread's source bit; used: what the recording reads.
     // name: the thread's name for log lines (m_cnTN).
-    CPacketRules(int32_t type, bool useScreen, bool useSys, bool useMic, const char* name);
+    CPacketRules(int32_t type, SourceSet used, const char* name);
 
     // The source that sets a file's first-packet time and accounts for each pause:
     // the screen when it is recorded, else system sound, else the microphone.
@@ -50,6 +51,6 @@ private:
     void LogQueues(CSaveVideoFileThread& writer, const char* where) const;
 
     int32_t type_;
-    bool useScreen_, useSys_, useMic_;
+    SourceSet used_;
     const char* name_;
 };

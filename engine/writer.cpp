@@ -49,12 +49,10 @@ void CSaveVideoFileThread::SetOtherSourceRecorded(int32_t sourceType, bool recor
     (sourceType == kSourceMicrophone ? m_bConAudio2Var : m_bConAudioVar) = recorded;
 }
 
-bool CSaveVideoFileThread::Init(bool useVideo, bool useSysAudio, bool useMicAudio) {
+bool CSaveVideoFileThread::Init(const RecordSetup& setup) {
     const char* where = "CSaveVideoFileThread::Init";
     LogBoth(where, "start");
-    m_bUseVideo = useVideo;
-    m_bUseSys = useSysAudio;
-    m_bUseMic = useMicAudio;
+    m_setup = setup;
     m_dMFrInf = {kMixChannels, AV_SAMPLE_FMT_S16, kMixSampleRate, AV_CH_LAYOUT_STEREO};
     const int32_t firstPart = m_EndNum;
     if (!HandleoStream()) {

@@ -50,10 +50,10 @@
 #include <vector>
 
 #include "common/record_globals.h"
-#include "common/setting_data.h"
 #include "common/thread_runner.h"
 #include "engine/ffmpeg_api.h"
 #include "engine/os_record.h"
+#include "engine/record_setup.h"
 #include "engine/recording_finish.h"
 #include "engine/writer_audio_params.h"
 #include "engine/writer_clock.h"
@@ -104,9 +104,10 @@ public:
     // converter into the mixing format (m_bConAudioVar / m_bConAudio2Var).
     void SetOtherSourceRecorded(int32_t sourceType, bool recorded);
 
-    // Opens the first file, then the sound converters; sets bEnd. false when the file
-    // could not be opened; the part number is then as it was, for the next attempt.
-    bool Init(bool useVideo, bool useSysAudio, bool useMicAudio);
+    // Opens the first file, then the sound converters, for the recording's sources,
+    // mode and settings (every part is opened with them); sets bEnd. false when the
+    // file could not be opened; the part number is then as it was, for the next attempt.
+    bool Init(const RecordSetup& setup);
     void SetVideoUsed(bool on) { m_bVideoUsed = on; }
     void SetAudioUsed(bool on) { m_bAudioUsed = on; }
     // The recording's state changed (start, pause, resume, stop): its moment is kept on
@@ -150,7 +151,7 @@ public:
     // pts - first-packet time - accumulated pause.
     int64_t RelativePts(int64_t pts) const { return m_clock.RelativePts(pts); }
     // Sets the alignment reference and which sources still have to align their first frame.
-    void InAli(int64_t pts, bool sysUsed, bool micUsed) { m_clock.InAli(pts, sysUsed, micUsed); }
+    void InAli(int64_t pts, SourceSet align) { m_clock.InAli(pts, align); }
     // Zeroes g_llPause_StartTime and the first paused pts of every source.
     void RPaPar() { m_clock.RPaPar(); }
     // Zeroes the accumulated pause, the alignment reference, both need-alignment flags
@@ -231,7 +232,7 @@ private:
     // writer_packet.cpp
     bool WritePacket(AVPacket* pkt);
     // writer_sound_input.cpp
-    bool TwoSources() const { return m_bUseSys && m_bUseMic; }
+    bool TwoSources() const { return m_setup.sources.HasBothSounds(); }
     bool CreateConverters();
     AudioFormat QueueFormat(int32_t sourceType) const;
     void SingleSourceFrame(const AVFrame* frame, int64_t pts, AVRational tb, int32_t sourceType);
@@ -278,9 +279,7 @@ private:
     std::deque<int64_t> m_videoTimes;  // stream time of each picture inside the encoder
 
     AVCodecID m_audioCodecId = AV_CODEC_ID_AAC;
-    bool m_bUseVideo = false;
-    bool m_bUseSys = false;
-    bool m_bUseMic = false;
+    RecordSetup m_setup;  // the recording's: its sources, mode and settings
     std::wstring m_of;
 
     // Sound formats and converters.

@@ -48,7 +48,6 @@ std::wstring CSaveVideoFileThread::NFiNa_SpFi() {
 std::wstring CSaveVideoFileThread::ChooseFileName() { return UniqueFileName(m_bSplit ? NFiNa_SpFi() : m_of); }
 
 bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
-    const SettingRecord settings = CSettingData::GetInstance()->GetSettings();
     std::unique_lock<std::shared_mutex> file(m_fileLock);
     ReleaseOutput();  // whatever a failed opening left behind
     m_lastSoundTime = 0;
@@ -56,7 +55,7 @@ bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
     m_openFailure = WriteFailure::kNone;
     m_writeFailure = WriteFailure::kNone;
     m_syncOpening = syncToDisk;
-    const bool opened = OpenOutput(settings);
+    const bool opened = OpenOutput(m_setup.settings);
     m_syncOpening = true;
     if (!opened) {
         const bool created = m_file.IsOpen();
@@ -114,8 +113,8 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
         LogBoth(kOpen, "avformat_alloc_output_context2 Error");
         return false;
     }
-    if (m_bUseVideo && !OpenVideoStream(settings)) return false;
-    if (g_userSelMode != kSelModeSoundOnly) {
+    if (m_setup.sources.Has(kSourceScreen) && !OpenVideoStream(settings)) return false;
+    if (m_setup.mode != kSelModeSoundOnly) {
         const RECT& r = g_rRecord2;
         if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
             LogBoth(kOpen, "error RIEy(g_rRecord2)");
@@ -123,7 +122,7 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
         }
         IYFrame(&m_pFrame, &m_oBuf, AV_PIX_FMT_YUV420P, r.right - r.left, r.bottom - r.top);
     }
-    if (m_audioCodecId != AV_CODEC_ID_NONE && (m_bUseSys || m_bUseMic) && !OpenAudioStream(settings)) return false;
+    if (m_audioCodecId != AV_CODEC_ID_NONE && m_setup.sources.HasSound() && !OpenAudioStream(settings)) return false;
     if (m_aCtx && !CreateConverters()) {
         m_openFailure = WriteFailure::kSoundFormat;
         LogBoth(kOpen, "the sound of the devices cannot be converted for the encoder error");
@@ -157,7 +156,9 @@ bool CSaveVideoFileThread::OpenVideoStream(const SettingRecord& settings) {
 }
 
 bool CSaveVideoFileThread::OpenAudioStream(const SettingRecord& settings) {
-    const int rate = TwoSources() ? kMixSampleRate : (m_bUseSys ? m_Frame1.in_sample_rate : m_Frame2.in_sample_rate);
+    const int rate =
+        TwoSources() ? kMixSampleRate
+                     : (m_setup.sources.Has(kSourceSystemSound) ? m_Frame1.in_sample_rate : m_Frame2.in_sample_rate);
     if (!acoHandle(m_oc, &m_aCtx, &m_aCodec, m_audioCodecId, m_nChannels, rate, ParseAudioBitrate(settings.ABitrate))) {
         LogBoth(kOpen, "!acoHandle error");
         return false;

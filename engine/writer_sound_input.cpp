@@ -23,7 +23,7 @@ bool CSaveVideoFileThread::CreateConverters() {
         m_bConAudio2Var = true;
         return m_swr3.Open(m_dMFrInf, m_encFormat) && m_swr1.IsOpen() && m_swr2.IsOpen();
     }
-    const int32_t type = m_bUseSys ? kSourceSystemSound : kSourceMicrophone;
+    const int32_t type = m_setup.sources.Has(kSourceSystemSound) ? kSourceSystemSound : kSourceMicrophone;
     const AudioInputParams& params = type == kSourceMicrophone ? m_Frame2 : m_Frame1;
     CResampler& toQueue = type == kSourceMicrophone ? m_swr2 : m_swr1;
     const AudioFormat queue = QueueFormat(type);
@@ -44,7 +44,7 @@ void CSaveVideoFileThread::paToL(const AVFrame* frame, int64_t pts, int32_t sour
         if (sourceType == kSourceMicrophone) MicFrameForMix(frame, pts, tb);
         return;
     }
-    if ((sourceType == kSourceSystemSound && m_bUseSys) || (sourceType == kSourceMicrophone && m_bUseMic))
+    if ((sourceType == kSourceSystemSound || sourceType == kSourceMicrophone) && m_setup.sources.Has(sourceType))
         SingleSourceFrame(frame, pts, tb, sourceType);
 }
 

@@ -308,7 +308,7 @@ TEST_F(RecorderTest, FailedInitLeavesNothingOpenAndTheNextAttemptStartsClean) {
     auto recorder = MakeRecorder();
     // A microphone that does not exist: FFmpeg's "no such device" error is kept.
     EXPECT_FALSE(Init(*recorder, {true, true, true}, "no-such-microphone"));
-    EXPECT_EQ(g_lastDeviceOpenError, -5);
+    EXPECT_EQ(recorder->DeviceOpenError(), -5);
     EXPECT_FALSE(recorder->ScreenThread()->IsInputOpen());
     EXPECT_FALSE(recorder->SystemSoundThread()->IsInputOpen());
     EXPECT_FALSE(recorder->MicrophoneThread()->IsInputOpen());

@@ -19,6 +19,9 @@ constexpr RECT kCrop{8, 8, 168, 128};  // 160 x 120
 
 int64_t CaptureTicks(double seconds);
 
+// The set of the sources flagged.
+SourceSet Used(bool screen, bool systemSound, bool microphone);
+
 // A YUV420P picture with a pattern that moves with index.
 AVFrame* MakePicture(int width, int height, int index);
 // `samples` samples of a sine of amplitude amp (full scale 1) starting at sample

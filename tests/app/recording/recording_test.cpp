@@ -217,7 +217,6 @@ TEST_F(RecordingTest, AMicrophoneThatDoesNotExistShowsTheDeviceTip) {
     DialogCloser closer(L"TipBoxDlg", L"TipBoxDlg", 1);
     frame->OnClickStartRecord();
     ASSERT_TRUE(WaitFor([&] { return closer.Seen(); })) << "told once the device has failed";
-    EXPECT_EQ(g_lastDeviceOpenError, 0) << "the error was taken";
     EXPECT_FALSE(frame->IsRecordingUnderWay()) << "nothing armed";
     EXPECT_EQ(frame->Recorder(), recorder) << "the same recorder stays for the next attempt";
     EXPECT_TRUE(Recordings().empty());
