@@ -36,7 +36,8 @@
 //   writer_sound_convert.*   one resampler between two sound formats
 //   writer_sound_queue.*     one source's queue of samples and its head time
 //   writer_sound_mixer.*     mixing system sound and microphone
-//   writer_packet.cpp        every packet's write into the file
+//   writer_packet.cpp        every packet's write into the file, every picture to the encoder
+//   writer_packet_sink.h     the door an encoded packet goes through
 #pragma once
 
 #include <windows.h>
@@ -62,11 +63,12 @@
 #include "engine/writer_record_file.h"
 #include "engine/writer_sound_convert.h"
 #include "engine/writer_sound_queue.h"
+#include "engine/writer_video_encoder.h"
 
 class CCropScaler;
 class CRecordingFinisher;
 
-class CSaveVideoFileThread {
+class CSaveVideoFileThread : private CPacketSink {
 public:
     static constexpr int kMixSampleRate = 44100;  // g_oSample: the rate of a two-source mix
     static constexpr int kMixChannels = 2;
@@ -82,7 +84,7 @@ public:
     static constexpr ULONGLONG kStreamWaitMs = 500;
 
     explicit CSaveVideoFileThread(osRecord* owner);
-    ~CSaveVideoFileThread();
+    ~CSaveVideoFileThread() override;
     CSaveVideoFileThread(const CSaveVideoFileThread&) = delete;
     CSaveVideoFileThread& operator=(const CSaveVideoFileThread&) = delete;
 
@@ -186,7 +188,7 @@ public:
     // --- Read-only views ---
     const std::wstring& CurrentFile() const { return m_of; }
     bool IsFileOpen() const { return m_bOpen; }
-    const AVCodecContext* VideoCodecContext() const { return m_vCtx; }
+    const AVCodecContext* VideoCodecContext() const { return m_video.Context(); }
     const AVCodecContext* AudioCodecContext() const { return m_aCtx; }
     int AudioChannels() const { return m_nChannels; }
     CSoundQueue& SoundQueue(int32_t sourceType);
@@ -221,16 +223,12 @@ private:
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
     void PutHeldPacketsOut();
-    // writer_video_encoder.cpp
-    bool MakePictureWritable();
-    bool ReceiveVideoPackets();
-    void DrainVideo();
     // writer_audio_encoder.cpp
     void HandlefFrame2(AVFrame** frame, int64_t time, AVRational inTimeBase);
     bool ReceiveAudioPackets();
     void DrainAudio();
     // writer_packet.cpp
-    bool WritePacket(AVPacket* pkt);
+    bool WritePacket(AVPacket* pkt) override;
     // writer_sound_input.cpp
     bool TwoSources() const { return m_setup.sources.HasBothSounds(); }
     bool CreateConverters();
@@ -255,7 +253,6 @@ private:
 
     // Sound encoder and stream (m_s2).
     AVCodecContext* m_aCtx = nullptr;
-    const AVCodec* m_vCodec = nullptr;
     const AVCodec* m_aCodec = nullptr;
     int32_t m_nChannels = 2;
     AVStream* m_s2 = nullptr;
@@ -270,13 +267,8 @@ private:
     CSoundQueue m_micQueue;
     CSoundQueue m_sysQueue;
 
-    // Video encoder, stream (m_s1) and the picture the capture thread's crop goes into.
-    AVCodecContext* m_vCtx = nullptr;
-    AVStream* m_s1 = nullptr;
-    AVFrame* m_pFrame = nullptr;
-    uint8_t* m_oBuf = nullptr;
-    int64_t m_videoFrameCount = 0;
-    std::deque<int64_t> m_videoTimes;  // stream time of each picture inside the encoder
+    // The H.264 encoder, its stream and the picture the capture thread's crop goes into.
+    CVideoEncoder m_video;
 
     AVCodecID m_audioCodecId = AV_CODEC_ID_AAC;
     RecordSetup m_setup;  // the recording's: its sources, mode and settings

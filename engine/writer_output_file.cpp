@@ -67,7 +67,7 @@ bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
     if (!MarkUnfinished(m_of))
         LogBoth(kOpen, "[file]%s its unfinished marker could not be made error", WideToUtf8(m_of).c_str());
     m_bOpen = true;
-    m_bPictureReady = m_oBuf != nullptr;
+    m_bPictureReady = m_video.HasPicture();
     return true;
 }
 
@@ -120,7 +120,7 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
             LogBoth(kOpen, "error RIEy(g_rRecord2)");
             return false;
         }
-        IYFrame(&m_pFrame, &m_oBuf, AV_PIX_FMT_YUV420P, r.right - r.left, r.bottom - r.top);
+        m_video.MakePicture(r.right - r.left, r.bottom - r.top);
     }
     if (m_audioCodecId != AV_CODEC_ID_NONE && m_setup.sources.HasSound() && !OpenAudioStream(settings)) return false;
     if (m_aCtx && !CreateConverters()) {
@@ -140,19 +140,8 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
 
 bool CSaveVideoFileThread::OpenVideoStream(const SettingRecord& settings) {
     const RECT& r = g_rRecord2;
-    if (!vcoHandle(m_oc, &m_vCtx, &m_vCodec, AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, r.right - r.left, r.bottom - r.top,
-                   ParseVideoBitrate(settings.VBitrate), m_frameRate, kVideoQmin, quality_to_value(settings.Definition),
-                   kVideoMaxBFrames)) {
-        LogBoth(kOpen, "!vcoHandle()");
-        return false;
-    }
-    if (!cnStream(m_oc, &m_s1, m_vCtx, m_frameRate)) {
-        LogBoth(kOpen, "!cnStream()");
-        return false;
-    }
-    m_videoFrameCount = 0;
-    m_videoTimes.clear();
-    return true;
+    return m_video.Open(m_oc, r.right - r.left, r.bottom - r.top, ParseVideoBitrate(settings.VBitrate), m_frameRate,
+                        quality_to_value(settings.Definition));
 }
 
 bool CSaveVideoFileThread::OpenAudioStream(const SettingRecord& settings) {
@@ -193,10 +182,8 @@ bool CSaveVideoFileThread::w_on(const std::string& utf8Name) {
 void CSaveVideoFileThread::ReleaseOutput() {
     m_bOpen = false;
     m_bPictureReady = false;
-    avcodec_free_context(&m_vCtx);
+    m_video.Close();
     avcodec_free_context(&m_aCtx);
-    if (m_oBuf) av_freep(&m_oBuf);
-    av_frame_free(&m_pFrame);
     int leftSys = m_sysQueue.Free();
     int leftMic = m_micQueue.Free();
     if (leftSys || leftMic) LogFile(kClose, "[len_sys]%d [len_mic]%d left in Fifo", leftSys, leftMic);
@@ -207,7 +194,7 @@ void CSaveVideoFileThread::ReleaseOutput() {
     else
         m_file.Close();
     oCtRele(&m_oc);
-    m_s1 = m_s2 = nullptr;
+    m_s2 = nullptr;
     m_bHeaderWritten = false;
     m_lastDts.clear();
 }
@@ -228,7 +215,7 @@ void CSaveVideoFileThread::ClosePart(bool keepHandle) {
         m_bPictureReady = false;
         written = m_oc && m_bHeaderWritten;
         if (written) {
-            DrainVideo();
+            m_video.Drain(*this);
             DrainAudio();
             int ret = av_write_trailer(m_oc);
             if (ret < 0) LogBoth(kClose, "[av_write_trailer]%d error", ret);

@@ -1,4 +1,4 @@
-// Every packet of both streams reaches the file here.
+// Every packet of both streams reaches the file here, and every picture the encoder.
 #include "common/logger.h"
 #include "engine/writer.h"
 
@@ -26,8 +26,9 @@ bool CSaveVideoFileThread::WritePacket(AVPacket* pkt) {
     last = pkt->dts;
     // A fragment of an MP4 ends without the next packet known: its last picture
     // lasts what its packet says.
-    if (pkt->duration <= 0 && m_s1 && index == m_s1->index && m_frameRate > 0)
-        pkt->duration = av_rescale_q(1, AVRational{1, m_frameRate}, m_s1->time_base);
+    const bool video = index == m_video.StreamIndex();
+    if (pkt->duration <= 0 && video && m_frameRate > 0)
+        pkt->duration = av_rescale_q(1, AVRational{1, m_frameRate}, m_video.StreamTimeBase());
     const int64_t pts = pkt->pts;
     if (m_owner) m_owner->OnBytesWritten(pkt->size);
     if (!m_firstPacketTick) m_firstPacketTick = GetTickCount64();
@@ -45,6 +46,21 @@ bool CSaveVideoFileThread::WritePacket(AVPacket* pkt) {
         if (failure != WriteFailure::kNone) NoteWriteFailure(failure);
         return false;
     }
-    ++(m_s1 && index == m_s1->index ? m_written.video : m_written.audio);
+    ++(video ? m_written.video : m_written.audio);
     return true;
+}
+
+// The screen thread's picture, under the file lock shared.
+bool CSaveVideoFileThread::HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time,
+                                         AVRational inTimeBase) {
+    std::shared_lock<std::shared_mutex> file(m_fileLock);
+    if (!m_bOpen || !m_oc) return false;
+    const CVideoEncoder::PictureOutcome outcome = m_video.Encode(captured, scaler, time, inTimeBase, *this);
+    if (outcome != CVideoEncoder::PictureOutcome::kWrongSize) return outcome == CVideoEncoder::PictureOutcome::kEncoded;
+    // A device that changed its size keeps delivering such pictures: said once.
+    if (!m_pictureSizeChanged.exchange(true))
+        LogBoth("CSaveVideoFileThread::HandlefFrame1",
+                "[w]%d [h]%d picture does not hold the record area: the picture is lost from here on error",
+                captured ? captured->width : 0, captured ? captured->height : 0);
+    return false;
 }
