@@ -8,10 +8,11 @@
 // hold the file lock exclusively, every frame path holds it shared.
 //
 // Lock order: locks held together are taken in this order, never the other way round:
-//   m_packetLock > m_fileLock > m_mixMutex > the clock's alignment mutex > a sound queue's lock.
-// The output lock (m_outMutex) and the pending-frame lock (m_pendingMutex) are taken
-// under the file lock (and the mix lock), never together, and while either is held
-// no lock is taken but the logger's. The clock's state-mark lock and the logger's
+//   m_packetLock > m_fileLock > the sound path's mix lock > the clock's alignment mutex
+//   > a sound queue's lock.
+// The output lock (m_outMutex) and the sound path's pending-frame lock are taken under
+// the file lock (and the mix lock), never together, and while either is held no lock
+// is taken but the logger's. The clock's state-mark lock and the logger's
 // are leaves: taken under any of the others, and none is taken while they are held.
 // The finisher's lock is taken with none of the writer's held (a closed file is
 // handed over after the split's gate and the file lock are let go).
@@ -29,13 +30,13 @@
 //   writer_flush_thread.*    the thread that calls the periodic flush
 //   writer_failure.*         why a file could not be opened or written, as the user is told
 //   writer_record_name.*     the name of a new recording and its sound codec
-//   writer_video_encoder.*   the H.264 encoder and the picture path
-//   writer_audio_encoder.*   the AAC / MP3 encoder and the sound frame path
+//   writer_video_encoder.*   CVideoEncoder: the H.264 encoder and the picture it encodes
+//   writer_sound_path.*      CSoundPath: a sound frame's way to packets (queues, mix, encoder)
+//   writer_audio_encoder.*   opening the AAC / MP3 encoder
 //   writer_audio_params.h    a capture input's sound format
-//   writer_sound_input.cpp   sound frames in: conversion, queues, alignment, cutting
 //   writer_sound_convert.*   one resampler between two sound formats
 //   writer_sound_queue.*     one source's queue of samples and its head time
-//   writer_sound_mixer.*     mixing system sound and microphone
+//   writer_sound_mixer.*     mixing two 16-bit sound frames
 //   writer_packet.cpp        every packet's write into the file, every picture to the encoder
 //   writer_packet_sink.h     the door an encoded packet goes through
 #pragma once
@@ -61,7 +62,7 @@
 #include "engine/writer_failure.h"
 #include "engine/writer_flush_thread.h"
 #include "engine/writer_record_file.h"
-#include "engine/writer_sound_convert.h"
+#include "engine/writer_sound_path.h"
 #include "engine/writer_sound_queue.h"
 #include "engine/writer_video_encoder.h"
 
@@ -70,15 +71,11 @@ class CRecordingFinisher;
 
 class CSaveVideoFileThread : private CPacketSink {
 public:
-    static constexpr int kMixSampleRate = 44100;  // g_oSample: the rate of a two-source mix
-    static constexpr int kMixChannels = 2;
+    static constexpr int kMixSampleRate = CSoundPath::kMixSampleRate;  // g_oSample
+    static constexpr int kMixChannels = CSoundPath::kMixChannels;
     static constexpr size_t kWriterPathSize = 512;
-    // A source of a two-source mix that lies this far behind its partner has stalled:
-    // it is filled with silence from then on, until it delivers again.
-    static constexpr int kMixStallLimitMs = 1000;
-    // A source of a two-source mix whose frames lie further than this from where its
-    // samples so far put them is padded with silence or cut back to its timestamps.
-    static constexpr int kMixDriftToleranceMs = 40;
+    static constexpr int kMixStallLimitMs = CSoundPath::kMixStallLimitMs;
+    static constexpr int kMixDriftToleranceMs = CSoundPath::kMixDriftToleranceMs;
     // How long after a file's first packet an MP4 waits for every stream to have one
     // before its header goes to the disk without them.
     static constexpr ULONGLONG kStreamWaitMs = 500;
@@ -97,14 +94,13 @@ public:
     void SetAudioCodecId(AVCodecID id);
     // Where closed files are made whole and listed; null (the default): in coPutFun itself.
     void SetFinisher(CRecordingFinisher* finisher) { m_finisher = finisher; }
-    // A sound capture thread's device channel count; ignored unless positive.
-    void SetAudioChannels(int32_t channels);
-    // sourceType kSourceSystemSound or kSourceMicrophone.
-    void SetAudioInput(int32_t sourceType, const AudioInputParams& params);
-    void SetInputSampleRate(int32_t sourceType, int32_t rate);
-    // The other sound source is recorded too: this source's frames go through its
-    // converter into the mixing format (m_bConAudioVar / m_bConAudio2Var).
-    void SetOtherSourceRecorded(int32_t sourceType, bool recorded);
+    // The sound path's set-up (CSoundPath): a sound capture thread's format.
+    void SetAudioChannels(int32_t channels) { m_sound.SetChannels(channels); }
+    void SetAudioInput(int32_t sourceType, const AudioInputParams& params) { m_sound.SetInput(sourceType, params); }
+    void SetInputSampleRate(int32_t sourceType, int32_t rate) { m_sound.SetInputSampleRate(sourceType, rate); }
+    void SetOtherSourceRecorded(int32_t sourceType, bool recorded) {
+        m_sound.SetOtherSourceRecorded(sourceType, recorded);
+    }
 
     // Opens the first file, then the sound converters, for the recording's sources,
     // mode and settings (every part is opened with them); sets bEnd. false when the
@@ -162,7 +158,7 @@ public:
     // Empties both sound queues and the pending-frame list.
     void ClAF();
     // Samples waiting in the queue of kSourceSystemSound or kSourceMicrophone.
-    int QueuedSamples(int32_t sourceType);
+    int QueuedSamples(int32_t sourceType) { return m_sound.Queue(sourceType).Size(); }
 
     // --- Frames, capture threads ---
     // True while a file is open and its picture buffer exists (outside sound-only
@@ -189,9 +185,9 @@ public:
     const std::wstring& CurrentFile() const { return m_of; }
     bool IsFileOpen() const { return m_bOpen; }
     const AVCodecContext* VideoCodecContext() const { return m_video.Context(); }
-    const AVCodecContext* AudioCodecContext() const { return m_aCtx; }
-    int AudioChannels() const { return m_nChannels; }
-    CSoundQueue& SoundQueue(int32_t sourceType);
+    const AVCodecContext* AudioCodecContext() const { return m_sound.Context(); }
+    int AudioChannels() const { return m_sound.Channels(); }
+    CSoundQueue& SoundQueue(int32_t sourceType) { return m_sound.Queue(sourceType); }
     // Why the last opening failed (kNone when it did not).
     WriteFailure OpenFailure() const { return m_openFailure; }
     // The first write into the current file that failed; from then on the writer
@@ -205,15 +201,9 @@ public:
     void PeriodicFlush();
 
 private:
-    struct PendingFrame {
-        AVFrame* frame;
-        int64_t time;  // input time base
-    };
-
     // writer_output_file.cpp
     bool OpenOutput(const SettingRecord& settings);
     bool OpenVideoStream(const SettingRecord& settings);
-    bool OpenAudioStream(const SettingRecord& settings);
     bool w_on(const std::string& utf8Name);
     void ReleaseOutput();
     std::wstring ChooseFileName();
@@ -223,49 +213,19 @@ private:
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
     void PutHeldPacketsOut();
-    // writer_audio_encoder.cpp
-    void HandlefFrame2(AVFrame** frame, int64_t time, AVRational inTimeBase);
-    bool ReceiveAudioPackets();
-    void DrainAudio();
     // writer_packet.cpp
     bool WritePacket(AVPacket* pkt) override;
-    // writer_sound_input.cpp
-    bool TwoSources() const { return m_setup.sources.HasBothSounds(); }
-    bool CreateConverters();
-    AudioFormat QueueFormat(int32_t sourceType) const;
-    void SingleSourceFrame(const AVFrame* frame, int64_t pts, AVRational tb, int32_t sourceType);
-    void SysFrameForMix(const AVFrame* frame, int64_t pts, AVRational tb);
-    void MicFrameForMix(const AVFrame* frame, int64_t pts, AVRational tb);
-    struct MixTail;
-    MixTail& MixTailOf(int32_t sourceType) { return m_mixTail[sourceType == kSourceMicrophone ? 1 : 0]; }
-    void QueueForMix(int32_t sourceType, const AVFrame* frame, int64_t pts, bool first, AVRational tb);
-    void FillStalledPartner(int32_t sourceType, AVRational tb);
-    void MixQueued(AVRational tb);
-    void CutQueue(CSoundQueue& queue, int64_t head, int sampleRate, AVRational tb);
-    bool PopPending(PendingFrame* out);
-    void EncodePending(AVRational tb);
-    void ClearPending(bool log);
-    // writer_sound_mixer.cpp
-    void HandleMomF3(AVFrame* micFrame, int64_t pts, bool first, AVRational tb);
 
     osRecord* m_owner;
     char m_path[kWriterPathSize] = {};
 
-    // Sound encoder and stream (m_s2).
-    AVCodecContext* m_aCtx = nullptr;
-    const AVCodec* m_aCodec = nullptr;
-    int32_t m_nChannels = 2;
-    AVStream* m_s2 = nullptr;
     std::mutex m_outMutex;  // every packet write
-    int64_t m_lastSoundTime = 0;
     AVFormatContext* m_oc = nullptr;
     CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     int32_t m_frameRate = 15;
     bool m_bStop = false;
     bool m_bVideoUsed = true;
     bool m_bAudioUsed = false;
-    CSoundQueue m_micQueue;
-    CSoundQueue m_sysQueue;
 
     // The H.264 encoder, its stream and the picture the capture thread's crop goes into.
     CVideoEncoder m_video;
@@ -274,34 +234,10 @@ private:
     RecordSetup m_setup;  // the recording's: its sources, mode and settings
     std::wstring m_of;
 
-    // Sound formats and converters.
-    AudioInputParams m_Frame1;  // system sound input
-    AudioInputParams m_Frame2;  // microphone input
-    AudioFormat m_dMFrInf;      // mixing format
-    AudioFormat m_encFormat;    // the opened sound encoder's format
-    bool m_bConAudioVar = false;
-    bool m_bConAudio2Var = false;
-    CResampler m_swr1;                             // system sound -> mixing format (or queue format alone)
-    CResampler m_swr2;                             // microphone -> mixing format (or queue format alone)
-    CResampler m_swr3;                             // queue or mix -> encoder
-    int64_t m_lastAudioFramePts = AV_NOPTS_VALUE;  // encoder time base
-
-    std::mutex m_pendingMutex;
-    std::deque<PendingFrame> m_onFrMiAuLi;
-
-    // The two-source mix: both sources' whole path runs under m_mixMutex, so either
-    // source's thread can mix (the one that delivers, when the other has stalled).
-    struct MixTail {
-        int64_t samples = 0;  // where the queue's tail lies, in samples from the alignment reference
-        bool placed = false;  // the source's first frame after the reference is in
-        bool filled = false;  // being filled with silence: its partner went on without it
-        int64_t silence = 0;  // samples of silence filled since then
-    };
-    std::mutex m_mixMutex;
-    MixTail m_mixTail[2];  // system sound, microphone
-
     // First packet, pauses and the alignment record, with their own lock.
     CWriterClock m_clock;
+    // The sound from its frames to packets: queues, the mix, resamplers, the encoder.
+    CSoundPath m_sound{m_clock, *this};
 
     // Output file state.
     std::shared_mutex m_fileLock;

@@ -50,7 +50,7 @@ std::wstring CSaveVideoFileThread::ChooseFileName() { return UniqueFileName(m_bS
 bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
     std::unique_lock<std::shared_mutex> file(m_fileLock);
     ReleaseOutput();  // whatever a failed opening left behind
-    m_lastSoundTime = 0;
+    m_sound.RestartTimes();
     m_of = ChooseFileName();
     m_openFailure = WriteFailure::kNone;
     m_writeFailure = WriteFailure::kNone;
@@ -122,8 +122,10 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
         }
         m_video.MakePicture(r.right - r.left, r.bottom - r.top);
     }
-    if (m_audioCodecId != AV_CODEC_ID_NONE && m_setup.sources.HasSound() && !OpenAudioStream(settings)) return false;
-    if (m_aCtx && !CreateConverters()) {
+    if (m_audioCodecId != AV_CODEC_ID_NONE && m_setup.sources.HasSound() &&
+        !m_sound.Open(m_oc, m_audioCodecId, m_setup.sources, ParseAudioBitrate(settings.ABitrate)))
+        return false;
+    if (m_sound.Context() && !m_sound.CreateConverters()) {
         m_openFailure = WriteFailure::kSoundFormat;
         LogBoth(kOpen, "the sound of the devices cannot be converted for the encoder error");
         return false;
@@ -134,27 +136,13 @@ bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
     m_bHeaderWritten = true;
     m_lastDts.assign(m_oc->nb_streams, AV_NOPTS_VALUE);
     m_written = PacketCounts{};
-    const int queueChannels = TwoSources() ? kMixChannels : m_nChannels;
-    return m_micQueue.Alloc(queueChannels) && m_sysQueue.Alloc(queueChannels);
+    return m_sound.AllocQueues(m_setup.sources);
 }
 
 bool CSaveVideoFileThread::OpenVideoStream(const SettingRecord& settings) {
     const RECT& r = g_rRecord2;
     return m_video.Open(m_oc, r.right - r.left, r.bottom - r.top, ParseVideoBitrate(settings.VBitrate), m_frameRate,
                         quality_to_value(settings.Definition));
-}
-
-bool CSaveVideoFileThread::OpenAudioStream(const SettingRecord& settings) {
-    const int rate =
-        TwoSources() ? kMixSampleRate
-                     : (m_setup.sources.Has(kSourceSystemSound) ? m_Frame1.in_sample_rate : m_Frame2.in_sample_rate);
-    if (!acoHandle(m_oc, &m_aCtx, &m_aCodec, m_audioCodecId, m_nChannels, rate, ParseAudioBitrate(settings.ABitrate))) {
-        LogBoth(kOpen, "!acoHandle error");
-        return false;
-    }
-    m_encFormat = {m_aCtx->ch_layout.nb_channels, m_aCtx->sample_fmt, m_aCtx->sample_rate, 0};
-    m_lastAudioFramePts = AV_NOPTS_VALUE;
-    return cnStream(m_oc, &m_s2, m_aCtx, m_aCtx->sample_rate);
 }
 
 bool CSaveVideoFileThread::w_on(const std::string& utf8Name) {
@@ -183,18 +171,13 @@ void CSaveVideoFileThread::ReleaseOutput() {
     m_bOpen = false;
     m_bPictureReady = false;
     m_video.Close();
-    avcodec_free_context(&m_aCtx);
-    int leftSys = m_sysQueue.Free();
-    int leftMic = m_micQueue.Free();
-    if (leftSys || leftMic) LogFile(kClose, "[len_sys]%d [len_mic]%d left in Fifo", leftSys, leftMic);
-    ClearPending(true);
+    m_sound.Close(true);
     if (m_oc && m_oc->pb == m_file.Context()) m_oc->pb = nullptr;  // the file's own, closed below
     if (m_keepClosedHandle)
         m_closedHandle = m_file.CloseKeepingHandle();
     else
         m_file.Close();
     oCtRele(&m_oc);
-    m_s2 = nullptr;
     m_bHeaderWritten = false;
     m_lastDts.clear();
 }
@@ -216,7 +199,7 @@ void CSaveVideoFileThread::ClosePart(bool keepHandle) {
         written = m_oc && m_bHeaderWritten;
         if (written) {
             m_video.Drain(*this);
-            DrainAudio();
+            m_sound.Drain();
             int ret = av_write_trailer(m_oc);
             if (ret < 0) LogBoth(kClose, "[av_write_trailer]%d error", ret);
             if (m_oc->pb && m_oc->pb->error < 0 && m_file.Failure() == WriteFailure::kNone)

@@ -1,4 +1,5 @@
-// Every packet of both streams reaches the file here, and every picture the encoder.
+// Every packet of both streams reaches the file here; every picture and sound frame
+// enters the writer here.
 #include "common/logger.h"
 #include "engine/writer.h"
 
@@ -63,4 +64,13 @@ bool CSaveVideoFileThread::HandlefFrame1(const AVFrame* captured, CCropScaler& s
                 "[w]%d [h]%d picture does not hold the record area: the picture is lost from here on error",
                 captured ? captured->width : 0, captured ? captured->height : 0);
     return false;
+}
+
+// A sound capture thread's frame, under the file lock shared.
+void CSaveVideoFileThread::paToL(const AVFrame* frame, int64_t pts, int32_t sourceType, const AVFormatContext* ic,
+                                 int streamIndex) {
+    if (!frame || !ic || streamIndex < 0 || static_cast<unsigned>(streamIndex) >= ic->nb_streams) return;
+    std::shared_lock<std::shared_mutex> file(m_fileLock);
+    if (!m_bOpen) return;
+    m_sound.Frame(frame, pts, sourceType, ic->streams[streamIndex]->time_base);
 }
