@@ -8,7 +8,7 @@
 CSaveVideoFileThread::CSaveVideoFileThread(osRecord* owner) : m_owner(owner) {}
 
 CSaveVideoFileThread::~CSaveVideoFileThread() {
-    m_flushThread.Stop();
+    m_output.StopFlushing();
     // The controller finishes the file first; this only frees what is still held.
     std::unique_lock<std::shared_mutex> file(m_fileLock);
     ReleaseOutput();
@@ -43,7 +43,7 @@ bool CSaveVideoFileThread::Init(const RecordSetup& setup) {
     }
     // Each file's sound converters are made as it opens (a file whose sound cannot be
     // converted is not opened). The file reaches the disk from its flush thread.
-    m_flushThread.Start([this] { PeriodicFlush(); }, CRecordFile::kFlushPeriodMs);
+    m_output.StartFlushing([this] { PeriodicFlush(); });
     bEnd = true;
     LogBoth(where, "end");
     return true;

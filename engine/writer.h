@@ -10,35 +10,39 @@
 // Lock order: locks held together are taken in this order, never the other way round:
 //   m_packetLock > m_fileLock > the sound path's mix lock > the clock's alignment mutex
 //   > a sound queue's lock.
-// The output lock (m_outMutex) and the sound path's pending-frame lock are taken under
+// The output file's lock and the sound path's pending-frame lock are taken under
 // the file lock (and the mix lock), never together, and while either is held no lock
 // is taken but the logger's. The clock's state-mark lock and the logger's
 // are leaves: taken under any of the others, and none is taken while they are held.
 // The finisher's lock is taken with none of the writer's held (a closed file is
 // handed over after the split's gate and the file lock are let go).
 //
-// Besides the capture threads, a flush thread of the writer's own puts the file on
-// the disk twice a second (PeriodicFlush): it hands what the muxer holds to the file
-// under the file lock shared and the output lock, and waits for the disk under none.
+// Besides the capture threads, the output file's flush thread puts the file on the
+// disk twice a second (PeriodicFlush): it hands what the muxer holds to the file under
+// the file lock shared and the output lock, and waits for the disk under none.
 //
-// The writer's files:
-//   writer.cpp               set-up, the sound queues' housekeeping, the pending list
+// The writer is a face over four parts: the capture sources' entry (HandlefFrame1,
+// paToL), CVideoEncoder and CSoundPath, which encode, and COutputFile, the one door
+// every packet goes through. The writer keeps the file and split gates, the part
+// names, the clock and the failure state. Its files:
+//   writer.cpp               set-up, the helpers' stop
+//   writer_frames.cpp        every picture and sound frame in, under the file gate
+//   writer_open_close.cpp    opening and finishing the parts, the periodic flush's gate
 //   writer_clock.*           first packet, pauses and the first sound alignment
-//   writer_output_file.*     opening and finishing output files, their streams
+//   writer_video_encoder.*   CVideoEncoder: the H.264 encoder and the picture it encodes
+//   writer_sound_path.*      CSoundPath: a sound frame's way to packets (queues, mix, encoder)
+//   writer_output_file.*     COutputFile: the container, its header, every packet's write
+//   writer_packet_sink.h     the door an encoded packet goes through
 //   writer_output_names.*    part names, folders and "videolist.txt"
 //   writer_record_file.*     the file under the writer's own handle: flushes, the first failure
 //   writer_flush_thread.*    the thread that calls the periodic flush
 //   writer_failure.*         why a file could not be opened or written, as the user is told
 //   writer_record_name.*     the name of a new recording and its sound codec
-//   writer_video_encoder.*   CVideoEncoder: the H.264 encoder and the picture it encodes
-//   writer_sound_path.*      CSoundPath: a sound frame's way to packets (queues, mix, encoder)
 //   writer_audio_encoder.*   opening the AAC / MP3 encoder
 //   writer_audio_params.h    a capture input's sound format
 //   writer_sound_convert.*   one resampler between two sound formats
 //   writer_sound_queue.*     one source's queue of samples and its head time
 //   writer_sound_mixer.*     mixing two 16-bit sound frames
-//   writer_packet.cpp        every packet's write into the file, every picture to the encoder
-//   writer_packet_sink.h     the door an encoded packet goes through
 #pragma once
 
 #include <windows.h>
@@ -60,8 +64,7 @@
 #include "engine/writer_audio_params.h"
 #include "engine/writer_clock.h"
 #include "engine/writer_failure.h"
-#include "engine/writer_flush_thread.h"
-#include "engine/writer_record_file.h"
+#include "engine/writer_output_file.h"
 #include "engine/writer_sound_path.h"
 #include "engine/writer_sound_queue.h"
 #include "engine/writer_video_encoder.h"
@@ -69,7 +72,7 @@
 class CCropScaler;
 class CRecordingFinisher;
 
-class CSaveVideoFileThread : private CPacketSink {
+class CSaveVideoFileThread {
 public:
     static constexpr int kMixSampleRate = CSoundPath::kMixSampleRate;  // g_oSample
     static constexpr int kMixChannels = CSoundPath::kMixChannels;
@@ -78,10 +81,10 @@ public:
     static constexpr int kMixDriftToleranceMs = CSoundPath::kMixDriftToleranceMs;
     // How long after a file's first packet an MP4 waits for every stream to have one
     // before its header goes to the disk without them.
-    static constexpr ULONGLONG kStreamWaitMs = 500;
+    static constexpr ULONGLONG kStreamWaitMs = COutputFile::kStreamWaitMs;
 
     explicit CSaveVideoFileThread(osRecord* owner);
-    ~CSaveVideoFileThread() override;
+    ~CSaveVideoFileThread();
     CSaveVideoFileThread(const CSaveVideoFileThread&) = delete;
     CSaveVideoFileThread& operator=(const CSaveVideoFileThread&) = delete;
 
@@ -201,26 +204,18 @@ public:
     void PeriodicFlush();
 
 private:
-    // writer_output_file.cpp
-    bool OpenOutput(const SettingRecord& settings);
+    // writer_open_close.cpp
+    bool OpenOutput(const SettingRecord& settings, bool syncToDisk);
     bool OpenVideoStream(const SettingRecord& settings);
-    bool w_on(const std::string& utf8Name);
-    void ReleaseOutput();
+    void ReleaseOutput(bool keepHandle = false);
     std::wstring ChooseFileName();
-    bool WriteHeader();
     void FinishClosedFile(const ClosedFile& closed);
     void RemoveEmptyFile();
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
-    void PutHeldPacketsOut();
-    // writer_packet.cpp
-    bool WritePacket(AVPacket* pkt) override;
-
     osRecord* m_owner;
     char m_path[kWriterPathSize] = {};
 
-    std::mutex m_outMutex;  // every packet write
-    AVFormatContext* m_oc = nullptr;
     CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     int32_t m_frameRate = 15;
     bool m_bStop = false;
@@ -236,36 +231,24 @@ private:
 
     // First packet, pauses and the alignment record, with their own lock.
     CWriterClock m_clock;
+    // The one door of every packet: the container, the file, the flush thread.
+    COutputFile m_output{m_owner, [this](WriteFailure failure) { NoteWriteFailure(failure); }};
     // The sound from its frames to packets: queues, the mix, resamplers, the encoder.
-    CSoundPath m_sound{m_clock, *this};
+    CSoundPath m_sound{m_clock, m_output};
 
     // Output file state.
     std::shared_mutex m_fileLock;
     std::atomic<bool> m_bOpen{false};
     std::atomic<bool> m_bPictureReady{false};
-    bool m_bHeaderWritten = false;
-    std::vector<int64_t> m_lastDts;  // per stream, for strictly increasing timestamps
-    PacketCounts m_written;          // packets the muxer took, under the output mutex
     CRecordingFinisher* m_finisher = nullptr;
     bool m_bSplit = false;
     int32_t m_EndNum = 1;
     std::wstring m_SpFi_SPa;
 
-    // The file under the writer's own handle, and what went wrong with files.
-    CRecordFile m_file;
-    bool m_syncOpening = true;        // an opening waits for the disk (not a split's)
-    bool m_keepClosedHandle = false;  // ReleaseOutput keeps the closed file's handle
+    // What went wrong with files.
     HANDLE m_closedHandle = nullptr;  // the closed part's, until FinishClosedPart
     ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
     std::atomic<bool> m_pictureSizeChanged{false};
-
-    // The periodic flush's view of the muxer, under the output lock.
-    bool m_headerHeld = false;         // an MP4 whose header waits for every stream
-    ULONGLONG m_firstPacketTick = 0;   // when this file's first packet went to the muxer
-    bool m_packetsSinceFlush = false;  // since the last periodic flush
-    bool m_muxerHoldsPackets = false;  // written to the muxer since it last put all out
-    std::vector<bool> m_startedLate;   // per stream: it had no packet when the header went out
-    CWriterFlushThread m_flushThread;
 };
