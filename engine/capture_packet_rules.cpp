@@ -15,36 +15,36 @@ int32_t CPacketRules::LeadingSource() const {
 
 bool CPacketRules::IsCamera() const { return type_ == kSourceCamera; }
 
-int64_t CPacketRules::CaptureTime(const CSaveVideoFileThread& writer, int64_t pts) const {
+int64_t CPacketRules::CaptureTime(const CWriterInput& writer, int64_t pts) const {
     const int64_t now = writer.Clock().RoughNow();
     if (pts == AV_NOPTS_VALUE) return now;
     const int64_t apart = pts > now ? pts - now : now - pts;
     return apart > kOtherTimeLine ? now : pts;
 }
 
-bool CPacketRules::Drops(const CSaveVideoFileThread& writer, int32_t selMode, int64_t captured) const {
-    const int32_t now = writer.m_ReSt;
+bool CPacketRules::Drops(const CWriterInput& writer, int32_t selMode, int64_t captured) const {
+    const int32_t now = writer.RecordState();
     const int32_t then = IsCamera() ? now : writer.Clock().StateAt(captured, now);
     const bool halted = now == _StopState || then != _RecordingState;
-    if (selMode == kSelModeSoundOnly) return halted || !writer.bEnd;
+    if (selMode == kSelModeSoundOnly) return halted || !writer.IsInitialised();
     if (IsCamera()) return false;
     return halted || !writer.IsPictureReady();
 }
 
-void CPacketRules::LogQueues(CSaveVideoFileThread& writer, const char* when) const {
+void CPacketRules::LogQueues(CWriterInput& writer, const char* when) const {
     LogFile(kLoop, "[m_cnTN]%s %s [len_sys]%d [len_mic]%d", name_, when, writer.QueuedSamples(kSourceSystemSound),
             writer.QueuedSamples(kSourceMicrophone));
 }
 
-void CPacketRules::OnDropped(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const {
-    if (writer.Clock().StateAt(captured, writer.m_ReSt) != _PauseState) return;
+void CPacketRules::OnDropped(CWriterInput& writer, int64_t pts, int64_t captured) const {
+    if (writer.Clock().StateAt(captured, writer.RecordState()) != _PauseState) return;
     if (!writer.Clock().NotePausedPts(type_, pts, used_)) return;
     LogQueues(writer, "paused");
     writer.ClAF();
     LogQueues(writer, "cleared");
 }
 
-bool CPacketRules::AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) const {
+bool CPacketRules::AlignFirstPacket(CWriterInput& writer, int64_t pts) const {
     CWriterClock& clock = writer.Clock();
     if (clock.FirstPacketTime() > 0) return true;
     if (type_ != LeadingSource()) {
@@ -56,7 +56,7 @@ bool CPacketRules::AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) c
     return true;
 }
 
-bool CPacketRules::ResolvePause(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const {
+bool CPacketRules::ResolvePause(CWriterInput& writer, int64_t pts, int64_t captured) const {
     CWriterClock& clock = writer.Clock();
     const int64_t start = clock.PauseStart();
     if (start <= 0 && !clock.ResumeAwaiting(captured)) return true;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/source_set.h"
-#include "engine/writer.h"
+#include "engine/writer_input.h"
 
 class CPacketRules {
 public:
@@ -26,29 +26,29 @@ public:
     // When the packet of pts was captured, on the devices' clock: pts itself, unless
     // it lies further than kOtherTimeLine from now (a device whose stamps follow
     // another clock), then now.
-    int64_t CaptureTime(const CSaveVideoFileThread& writer, int64_t pts) const;
+    int64_t CaptureTime(const CWriterInput& writer, int64_t pts) const;
     static constexpr int64_t kOtherTimeLine = 10 * 10000000LL;
 
     // true when the packet captured at `captured` must be dropped: the recording was
     // paused or stopped then, or is stopped now (also while a split swaps the file),
     // or the writer is not ready (no picture yet; in sound-only mode not
     // initialised). The camera's preview follows the state of now.
-    bool Drops(const CSaveVideoFileThread& writer, int32_t selMode, int64_t captured) const;
+    bool Drops(const CWriterInput& writer, int32_t selMode, int64_t captured) const;
     // Bookkeeping for a dropped packet captured while paused: notes the source's first
     // paused pts and, once every recorded source has one, the pause start (the latest
     // of them). A recording without sound takes the screen's own as the start.
-    void OnDropped(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const;
+    void OnDropped(CWriterInput& writer, int64_t pts, int64_t captured) const;
     // false while the file's first-packet time is not set and this is not the leading
     // source (the packet is dropped); the leading source sets it from this packet.
-    bool AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) const;
+    bool AlignFirstPacket(CWriterInput& writer, int64_t pts) const;
     // false while a pause that ended before `captured` is not yet accounted for and
     // this is not the leading source; the leading source adds the pause to the clock's
     // total.
-    bool ResolvePause(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const;
+    bool ResolvePause(CWriterInput& writer, int64_t pts, int64_t captured) const;
 
 private:
     bool IsCamera() const;
-    void LogQueues(CSaveVideoFileThread& writer, const char* where) const;
+    void LogQueues(CWriterInput& writer, const char* where) const;
 
     int32_t type_;
     SourceSet used_;

@@ -92,7 +92,7 @@ bool CGetVideoThread::SetUpScreenCrop() {
     crop = ClampCropToPicture(crop, m_iVCC->width, m_iVCC->height);
     if (crop.left == 0 && crop.top == 0 && crop.right == 0 && crop.bottom == 0)
         LogBoth(kInit, "RIEy(m_svF->g_rRecord2) error.");
-    m_svF->g_rRecord2 = crop;
+    m_svF->SetCrop(crop);
     LogBoth(kInit, "[g_rRecord2]%ld %ld %ld %ld", crop.left, crop.top, crop.right, crop.bottom);
     return true;
 }
@@ -103,7 +103,7 @@ bool CGetVideoThread::SetUpScreenCrop() {
 bool CGetVideoThread::SetUpPictureConversion() {
     const int w = m_iVCC->width, h = m_iVCC->height;
     m_picture = av_frame_alloc();
-    const RECT crop = m_svF ? m_svF->g_rRecord2 : RECT{};
+    const RECT crop = m_svF ? m_svF->Crop() : RECT{};
     const bool emptyCrop = crop.right <= crop.left || crop.bottom <= crop.top;
     const bool converts = m_type != kSourceScreen || emptyCrop || m_cropScaler.Init(w, h, m_iVCC->pix_fmt, crop);
     if (!m_picture || !converts) {
@@ -137,7 +137,7 @@ bool CGetVideoThread::OpenSoundInput(const std::string& name) {
     p.channels = m_soundDecoder->ch_layout.nb_channels;
     p.frame_size = m_soundDecoder->frame_size;
     p.in_sample_rate = m_soundDecoder->sample_rate;
-    p.out_sample_rate = m_sources.HasBothSounds() ? CSaveVideoFileThread::kMixSampleRate : p.in_sample_rate;
+    p.out_sample_rate = m_sources.HasBothSounds() ? CWriterInput::kMixSampleRate : p.in_sample_rate;
     p.time_base_num = stream->time_base.num;
     p.time_base_den = stream->time_base.den;
     AVChannelLayout layout;

@@ -16,8 +16,8 @@
 #include "engine/ffmpeg_api.h"
 #include "engine/os_record.h"
 #include "engine/record_setup.h"
-#include "engine/writer.h"
 #include "engine/writer_audio_params.h"
+#include "engine/writer_input.h"
 
 class CPacketRules;
 
@@ -30,7 +30,7 @@ public:
     CGetVideoThread(const CGetVideoThread&) = delete;
     CGetVideoThread& operator=(const CGetVideoThread&) = delete;
 
-    void SetWriter(CSaveVideoFileThread* writer) { m_svF = writer; }
+    void SetWriter(CWriterInput* writer) { m_svF = writer; }
     // The area the screen device covers, in desktop pixels.
     void SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // The recording's mode (a UserSelMode), for a camera whose loop runs before the
@@ -100,7 +100,7 @@ private:
     AVFrame* m_picture = nullptr;  // decoded
     AVFrame* m_sound = nullptr;
     bool m_bStarted = false;
-    CSaveVideoFileThread* m_svF = nullptr;
+    CWriterInput* m_svF = nullptr;
     int32_t m_type;
     CCropScaler m_cropScaler;  // the screen's crop into the writer's picture
     SourceSet m_sources;       // what the whole recording reads

@@ -169,21 +169,21 @@ SplitOutcome CVistreler::SplitFile() {
         LogBoth(where, "no file open error");
         return SplitOutcome::kSkipped;
     }
-    const int32_t state = m_svF->m_ReSt;
+    const int32_t state = m_svF->RecordState();
     m_svF->StopHelpers();
     // Once the gate is held no source is between its drop test and the writer: one
     // that reads on waits at the gate with its packet until the next part is open,
     // so no packet is dropped for the split, however long the wait. Under the gate
     // the part is closed and the next one opened without waiting for the disk: the
     // disk's waits come after, so that the capture goes on into the next part at once.
-    std::unique_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock, std::defer_lock);
+    std::unique_lock<std::shared_timed_mutex> gate(m_svF->SplitGate(), std::defer_lock);
     if (!gate.try_lock_for(std::chrono::milliseconds(kSplitWaitMs))) {
         LogBusySources();
         LogBoth(where, "[wait]%lu ms: a capture source did not leave the writer error",
                 static_cast<unsigned long>(kSplitWaitMs));
         return SplitOutcome::kSkipped;
     }
-    m_svF->m_ReSt = _StopState;  // not a change of the recording's state: the gate holds the sources
+    m_svF->SetGateState(_StopState);  // not a change of the recording's state: the gate holds the sources
     LogBoth(where, "m_svF->coPutFun()");
     m_svF->ClosePart(true);
     if (m_svF->WriteFailed() != WriteFailure::kNone) {  // kept until the caller has told the user
@@ -203,7 +203,7 @@ SplitOutcome CVistreler::SplitFile() {
         return SplitOutcome::kRecordingEnded;
     }
     ResetWriterTiming();
-    m_svF->m_ReSt = state;  // a paused recording stays paused
+    m_svF->SetGateState(state);  // a paused recording stays paused
     gate.unlock();
     m_svF->FinishClosedPart();
     return SplitOutcome::kSplit;

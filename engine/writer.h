@@ -64,6 +64,7 @@
 #include "engine/writer_audio_params.h"
 #include "engine/writer_clock.h"
 #include "engine/writer_failure.h"
+#include "engine/writer_input.h"
 #include "engine/writer_output_file.h"
 #include "engine/writer_sound_path.h"
 #include "engine/writer_sound_queue.h"
@@ -72,9 +73,8 @@
 class CCropScaler;
 class CRecordingFinisher;
 
-class CSaveVideoFileThread {
+class CSaveVideoFileThread : public CWriterInput {
 public:
-    static constexpr int kMixSampleRate = CSoundPath::kMixSampleRate;  // g_oSample
     static constexpr int kMixChannels = CSoundPath::kMixChannels;
     static constexpr size_t kWriterPathSize = 512;
     static constexpr int kMixStallLimitMs = CSoundPath::kMixStallLimitMs;
@@ -98,10 +98,12 @@ public:
     // Where closed files are made whole and listed; null (the default): in coPutFun itself.
     void SetFinisher(CRecordingFinisher* finisher) { m_finisher = finisher; }
     // The sound path's set-up (CSoundPath): a sound capture thread's format.
-    void SetAudioChannels(int32_t channels) { m_sound.SetChannels(channels); }
-    void SetAudioInput(int32_t sourceType, const AudioInputParams& params) { m_sound.SetInput(sourceType, params); }
-    void SetInputSampleRate(int32_t sourceType, int32_t rate) { m_sound.SetInputSampleRate(sourceType, rate); }
-    void SetOtherSourceRecorded(int32_t sourceType, bool recorded) {
+    void SetAudioChannels(int32_t channels) override { m_sound.SetChannels(channels); }
+    void SetAudioInput(int32_t sourceType, const AudioInputParams& params) override {
+        m_sound.SetInput(sourceType, params);
+    }
+    void SetInputSampleRate(int32_t sourceType, int32_t rate) override { m_sound.SetInputSampleRate(sourceType, rate); }
+    void SetOtherSourceRecorded(int32_t sourceType, bool recorded) override {
         m_sound.SetOtherSourceRecorded(sourceType, recorded);
     }
 
@@ -118,6 +120,9 @@ public:
         m_clock.MarkState(state);
         m_ReSt = state;
     }
+    // The state the capture sources see while a split holds the gate: no change of the
+    // recording's state, so not marked on the clock. UI thread, gate held.
+    void SetGateState(int32_t state) { m_ReSt = state; }
     bool ClearStop();
     bool StopHelpers();  // stops the helper runners, sets the stop flag
 
@@ -145,12 +150,10 @@ public:
     std::wstring NFiNa_SpFi();
 
     // --- Timing: the writer's clock (writer_clock.h), written by the capture side ---
-    CWriterClock& Clock() { return m_clock; }
-    const CWriterClock& Clock() const { return m_clock; }
+    CWriterClock& Clock() override { return m_clock; }
+    const CWriterClock& Clock() const override { return m_clock; }
     void _wfi_fip_up2(int64_t firstPacketTime) { m_clock._wfi_fip_up2(firstPacketTime); }
     int64_t FirstPacketTime() const { return m_clock.FirstPacketTime(); }
-    // pts - first-packet time - accumulated pause.
-    int64_t RelativePts(int64_t pts) const { return m_clock.RelativePts(pts); }
     // Sets the alignment reference and which sources still have to align their first frame.
     void InAli(int64_t pts, SourceSet align) { m_clock.InAli(pts, align); }
     // Zeroes g_llPause_StartTime and the first paused pts of every source.
@@ -159,30 +162,21 @@ public:
     // and both pending alignment sample counts (done at a split).
     void ResetAlignment() { m_clock.ResetAlignment(); }
     // Empties both sound queues and the pending-frame list.
-    void ClAF();
-    // Samples waiting in the queue of kSourceSystemSound or kSourceMicrophone.
-    int QueuedSamples(int32_t sourceType) { return m_sound.Queue(sourceType).Size(); }
+    void ClAF() override;
+    int QueuedSamples(int32_t sourceType) override { return m_sound.Queue(sourceType).Size(); }
 
-    // --- Frames, capture threads ---
-    // True while a file is open and its picture buffer exists (outside sound-only
-    // mode the capture threads drop their packets otherwise).
-    bool IsPictureReady() const { return m_bPictureReady; }
-    // One captured picture: scaler converts its g_rRecord2 area straight into the
-    // writer's picture, which is encoded at `time` (see RelativePts) of inTimeBase.
-    // false when the frame was refused or could not be written. Screen thread.
-    bool HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time, AVRational inTimeBase);
-    // One decoded sound frame of sourceType, pts in the time base of ic's stream
-    // streamIndex. The frame stays the caller's.
-    void paToL(const AVFrame* frame, int64_t pts, int32_t sourceType, const AVFormatContext* ic, int streamIndex);
-
-    // --- State the capture threads read and write ---
-    std::atomic<int32_t> m_ReSt{_StopState};
-    std::atomic<bool> bEnd{false};
-    RECT g_rRecord2{};  // crop of the captured picture, set when the screen input opens
-    // Held shared by a capture thread from its drop test until its packet is in the
-    // writer; a split holds it exclusively while it swaps the file and resets the
-    // timing, so no packet passes the test under one file and lands in the next.
-    std::shared_timed_mutex m_packetLock;
+    // --- The input port (writer_input.h): what the capture sources see ---
+    int32_t RecordState() const override { return m_ReSt; }
+    bool IsInitialised() const override { return bEnd; }
+    bool IsPictureReady() const override { return m_bPictureReady; }
+    // The controller holds it exclusively at a split (CVistreler::SplitFile).
+    std::shared_timed_mutex& SplitGate() override { return m_packetLock; }
+    // Set by the screen's source when its device opens, before Init.
+    void SetCrop(const RECT& crop) override { g_rRecord2 = crop; }
+    RECT Crop() const override { return g_rRecord2; }
+    bool HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time, AVRational inTimeBase) override;
+    void paToL(const AVFrame* frame, int64_t pts, int32_t sourceType, const AVFormatContext* ic,
+               int streamIndex) override;
 
     // --- Read-only views ---
     const std::wstring& CurrentFile() const { return m_of; }
@@ -251,4 +245,10 @@ private:
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
     std::atomic<bool> m_pictureSizeChanged{false};
+
+    // What the capture sources see (the input port).
+    std::atomic<int32_t> m_ReSt{_StopState};
+    std::atomic<bool> bEnd{false};
+    RECT g_rRecord2{};                     // crop of the captured picture, set when the screen input opens
+    std::shared_timed_mutex m_packetLock;  // the split gate
 };

@@ -19,13 +19,14 @@
 #include "engine/source_set.h"
 #include "engine/writer_audio_params.h"
 #include "engine/writer_clock.h"
+#include "engine/writer_input.h"
 #include "engine/writer_packet_sink.h"
 #include "engine/writer_sound_convert.h"
 #include "engine/writer_sound_queue.h"
 
 class CSoundPath {
 public:
-    static constexpr int kMixSampleRate = 44100;  // g_oSample: the rate of a two-source mix
+    static constexpr int kMixSampleRate = CWriterInput::kMixSampleRate;  // the rate of a two-source mix
     static constexpr int kMixChannels = 2;
     // A source of a two-source mix that lies this far behind its partner has stalled:
     // it is filled with silence from then on, until it delivers again.

@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(screen.IsInputOpen());
         // Its pictures are the device's samples, not copies FFmpeg's input would make.
         EXPECT_TRUE(screen.ReadsThroughOwnGraph());
-        return writer.g_rRecord2;
+        return writer.Crop();
     }
 
     TempDir dir;

@@ -89,7 +89,7 @@ std::unique_ptr<CSaveVideoFileThread> OpenWriter(const WriterSetup& setup, osRec
     writer->SetSplit(setup.split);
     writer->SetOutputName(setup.name);
     writer->SetAudioCodecId(setup.audioCodec);
-    writer->g_rRecord2 = setup.crop;
+    writer->SetCrop(setup.crop);
     const bool two = setup.sounds.size() == 2;
     SourceSet sources;
     if (setup.video) sources.Add(kSourceScreen);
@@ -154,7 +154,7 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
     const int64_t pauseFrom = s.pauseFrom < 0 ? -1 : kCaptureStart + CaptureTicks(s.pauseFrom);
     const int64_t pauseTo = s.pauseTo < 0 ? -1 : kCaptureStart + CaptureTicks(s.pauseTo);
     CCropScaler scaler;  // the screen thread's, for the harness's pictures
-    scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, w.g_rRecord2);
+    scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, w.Crop());
     int pictures = 0;
     for (const Event& e : Timeline(s)) {
         if (e.pts < kCaptureStart + CaptureTicks(s.from)) continue;
@@ -186,9 +186,9 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
 }
 
 bool SplitAsTheController(CSaveVideoFileThread& w) {
-    const int32_t state = w.m_ReSt;
-    std::unique_lock<std::shared_timed_mutex> gate(w.m_packetLock);
-    w.m_ReSt = _StopState;
+    const int32_t state = w.RecordState();
+    std::unique_lock<std::shared_timed_mutex> gate(w.SplitGate());
+    w.SetGateState(_StopState);
     w.ClosePart(true);
     const bool opened = w.HandleoStream(false);
     if (opened) {
@@ -196,7 +196,7 @@ bool SplitAsTheController(CSaveVideoFileThread& w) {
         w.RPaPar();
         w.ResetAlignment();
         w.ClAF();
-        w.m_ReSt = state;
+        w.SetGateState(state);
     }
     gate.unlock();
     w.FinishClosedPart();
