@@ -25,9 +25,7 @@
 // paToL), CVideoEncoder and CSoundPath, which encode, and COutputFile, the one door
 // every packet goes through. The writer keeps the file and split gates, the part
 // names, the clock and the failure state. Its files:
-//   writer.cpp               set-up, the helpers' stop
-//   writer_frames.cpp        every picture and sound frame in, under the file gate
-//   writer_open_close.cpp    opening and finishing the parts, the periodic flush's gate
+//   writer.cpp               the face: set-up, the file gate every frame passes, the parts
 //   writer_clock.*           first packet, pauses and the first sound alignment
 //   writer_video_encoder.*   CVideoEncoder: the H.264 encoder and the picture it encodes
 //   writer_sound_path.*      CSoundPath: a sound frame's way to packets (queues, mix, encoder)
@@ -198,7 +196,6 @@ public:
     void PeriodicFlush();
 
 private:
-    // writer_open_close.cpp
     bool OpenOutput(const SettingRecord& settings, bool syncToDisk);
     bool OpenVideoStream(const SettingRecord& settings);
     void ReleaseOutput(bool keepHandle = false);
@@ -207,11 +204,13 @@ private:
     void RemoveEmptyFile();
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
+
     osRecord* m_owner;
     char m_path[kWriterPathSize] = {};
-
-    CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     int32_t m_frameRate = 15;
+
+    // Written only: kept as the recorder sets them.
+    CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     bool m_bStop = false;
     bool m_bVideoUsed = true;
     bool m_bAudioUsed = false;
@@ -230,7 +229,8 @@ private:
     // The sound from its frames to packets: queues, the mix, resamplers, the encoder.
     CSoundPath m_sound{m_clock, m_output};
 
-    // Output file state.
+    // The file gate: held exclusively while a part opens and closes, shared by every
+    // frame and the periodic flush.
     std::shared_mutex m_fileLock;
     std::atomic<bool> m_bOpen{false};
     std::atomic<bool> m_bPictureReady{false};
@@ -239,7 +239,7 @@ private:
     int32_t m_EndNum = 1;
     std::wstring m_SpFi_SPa;
 
-    // What went wrong with files.
+    // The part just closed, and what went wrong with files.
     HANDLE m_closedHandle = nullptr;  // the closed part's, until FinishClosedPart
     ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
