@@ -136,10 +136,10 @@ TEST_F(ToolbarFixture, ButtonsReachTheObserverAndTheMainWindow) {
     Click(L"btn_pause");
     EXPECT_TRUE(pause->IsSelected());
     EXPECT_EQ(pause->GetToolTip(), CDuiString(L"恢复录制"));
+    EXPECT_EQ(g_recordeState.load(), _RecordingState) << "the main window pauses, the bar only asks it";
     Click(L"btn_pause");
     EXPECT_FALSE(pause->IsSelected());
     EXPECT_EQ(pause->GetToolTip(), CDuiString(L"暂停"));
-    EXPECT_EQ(g_recordeState.load(), _RecordingState) << "the main window pauses, the bar only asks it";
     Click(L"btn_draw");
     Click(L"btn_spotlight");
     Click(L"btn_jietu");
