@@ -2,25 +2,33 @@
 // the tray icon and the windows it opens, and every other window and thread of the
 // program reaches it through window messages (custom_messages.h).
 //
-// One class, its operations split over files by concern:
-//   frame_lifetime.cpp   construction, destruction, the destroy path
-//   frame_init.cpp       InitWindow and its steps (controls, ini state, first area)
-//   frame_messages.cpp   HandleMessage, HandleCustomMessage (the message hub), timers
-//   frame_hub.cpp        the hub's window and area messages (picker, hook, tray, ...)
-//   frame_hotkeys.cpp    WM_HOTKEY by the hotkeys' atom ids
-//   frame_settings.cpp   the settings dialog
-//   frame_plan_start.cpp a scheduled task's start (WM_PLAN_START_RECORD)
-//   frame_record_start.cpp  the start of a recording: checks, InitRecord, timers 1 to 3
-//   frame_recording.cpp  the recorder: pause, stop, split, progress, completion
-//   frame_devices.cpp    capture devices, sound sliders and record-state visuals
-//   frame_click.cpp      the click table: every control name and its command
-//   frame_commands.cpp   the commands of the table: modes, webcam, mutes, sound source, lists
-//   frame_area.cpp       the area menu, presets, exact size and monitor choice
-//   frame_region_edge.cpp  the mouse against the region's edges, forced cursors, top-most
-//   frame_utils.cpp      small utilities (taskbar, work area, folders, conversions)
-//   frame_display.cpp    a display change: the monitors read again
-//   frame_windows.cpp    the windows the frame owns and their slots
-// Whoever adds to the frame adds a file of its own (commands, lists, ...).
+// One class, its operations split over the files of app/frame/ by concern:
+//   frame_lifetime.cpp       construction, destruction, the destroy path
+//   frame_init.cpp           InitWindow and its steps (controls, ini state, first area)
+//   frame_messages.cpp       HandleMessage, HandleCustomMessage (the message hub), timers
+//   frame_hub.cpp            the hub's window and area messages (picker, hook, tray, ...)
+//   frame_hotkeys.cpp        WM_HOTKEY by the hotkeys' atom ids
+//   frame_menus.cpp          notifications, the lists' menu, the tray's items, the close request
+//   frame_settings.cpp       the settings dialog
+//   frame_sound_dialogs.cpp  the sound device dialogs
+//   frame_plan_start.cpp     a scheduled task's start (WM_PLAN_START_RECORD)
+//   frame_plan_tasks.cpp     the task list window
+//   frame_record_start.cpp   the start of a recording: checks, InitRecord, timers 1 to 3
+//   frame_recording.cpp      the recorder: pause and resume, stop, split, progress, completion
+//   frame_record_tips.cpp    why a recording did not start or ended by itself
+//   frame_unfinished.cpp     recordings not ended by the program, finished at the start
+//   frame_devices.cpp        capture devices, sound sliders and record-state visuals
+//   frame_device_menus.cpp   the device menus behind the small arrows
+//   frame_camera.cpp         the webcam window
+//   frame_draw_board.cpp     the drawing board made with the recording toolbar
+//   frame_click.cpp          the click table: every control name and its command
+//   frame_commands.cpp       the commands of the table: modes, webcam, mutes, sound source, lists
+//   frame_area.cpp           the area menu, presets, exact size and monitor choice
+//   frame_region_edge.cpp    the mouse against the region's edges, forced cursors, top-most
+//   frame_display.cpp        a display change: the monitors read again
+//   frame_windows.cpp        the windows the frame owns and their slots
+//   frame_utils.cpp          small utilities (taskbar, work area, folders, conversions)
+// Whoever adds to the frame adds a file of its own there and a line here.
 //
 // A recording: OnClickStartRecord (or a scheduled start) checks, has the recorder
 // opened on a worker and shows the countdown (timer 1); the recording runs from timer 1
@@ -156,12 +164,16 @@ public:
     // A fresh recorder as every recording starts from.
     void CreateRecorder();
     // ToolbarObserver: stops a running or counting-down recording and finishes its
-    // file (a second stop only logs); the toolbar has paused or resumed.
+    // file (a second stop only logs); the toolbar's pause option was clicked.
     void onStopRecord() override;
-    void onRecordStateChanged(int state) override;
-    // Pause or resume, from "btn_pause" (setButton false: the option toggles itself)
-    // and the restart hotkey (setButton true).
-    void OnClickBtnPause(bool setButton);
+    void onPauseClicked() override;
+    // Who asks for a pause or a resume: a clicked pause option toggles itself after
+    // the click, so it is left to do so.
+    enum class PauseAsker { kMainButton, kToolbar, kHotkey };
+    // The one way to pause and resume (UI thread): pauses a running recording,
+    // resumes a paused one, hands the state to the recorder and shows it on the
+    // main window's and the toolbar's pause options. Nothing while stopped.
+    void PauseOrResume(PauseAsker asker);
     // The main window's page, buttons and tiles for recording (true) or not.
     void SetRecordingLayout(bool recording);
     // The file the recorder finished last joins the list of recordings.

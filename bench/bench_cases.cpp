@@ -96,9 +96,15 @@ int RunRecorderChild(int width, int height, double seconds, const std::wstring& 
     recorder.SetWriterPath("");
     recorder.SetFrameRate(25);
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
-    recorder.SetRecordArea(g_userSelMode, g_rcSnapwick);
-    if (!recorder.init("screen-capture-recorder", true, "virtual-audio-capturer", true, "", false)) {
-        printf("vistrel-bench error=init failed (%d)\n", int(g_lastDeviceOpenError));
+    RecordSetup setup;
+    setup.settings = CSettingData::GetInstance()->GetSettings();
+    setup.mode = g_userSelMode;
+    setup.area = g_rcSnapwick;
+    setup.sources = {kSourceScreen, kSourceSystemSound};
+    setup.screenDevice = "screen-capture-recorder";
+    setup.systemSoundDevice = "virtual-audio-capturer";
+    if (!recorder.init(setup)) {
+        printf("vistrel-bench error=init failed (%d)\n", recorder.DeviceOpenError());
         return 2;
     }
     recorder.Start();

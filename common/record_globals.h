@@ -38,8 +38,6 @@ extern std::atomic<int32_t> g_recordSources;
 // The area to record, in physical desktop pixels (common/screen_space.h); written
 // and read on the UI thread (the recorder takes its own copy before it starts).
 extern RECT g_rcSnapwick;
-// FFmpeg error code of the last capture device that failed to open; 0 when none.
-extern std::atomic<int32_t> g_lastDeviceOpenError;
 
 // True when any of the given bits is set.
 bool IsRecordSourceOn(int32_t bits);

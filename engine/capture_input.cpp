@@ -43,7 +43,6 @@ int OpenCaptureDevice(DeviceKind kind, const std::string& utf8Name, AVFormatCont
     av_dict_free(&options);
     if (ret != 0) {
         LogBoth(where, "[url_utf8]%s [ret]%d", url.c_str(), ret);
-        g_lastDeviceOpenError = ret;
         *ic = nullptr;
         return ret;
     }

@@ -13,8 +13,7 @@ enum class DeviceKind { kVideo, kAudio };
 // delivers its own default, and reads the stream information. queueBytes, when
 // positive, is how much FFmpeg may hold of what the device delivered and was not
 // read yet; reads from it do not block (AVERROR(EAGAIN) while nothing is queued).
-// Returns 0 with *ic set, or FFmpeg's error with *ic null; a device that
-// fails to open leaves its error in g_lastDeviceOpenError.
+// Returns 0 with *ic set, or FFmpeg's error with *ic null.
 int OpenCaptureDevice(DeviceKind kind, const std::string& utf8Name, AVFormatContext** ic, const char* where,
                       int64_t queueBytes = 0);
 

@@ -38,7 +38,7 @@ const char* CGetVideoThread::SourceName(int32_t type) {
 DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
     NameCurrentThread(Utf8ToWide("capture " + m_cnTN).c_str());
     AVPacket* pkt = av_packet_alloc();
-    const CPacketRules rules(m_type, m_bU1, m_bU2, m_bU3, m_cnTN.c_str());
+    const CPacketRules rules(m_type, m_sources, m_cnTN.c_str());
     bool failing = false;  // log the first failure of a run only
     m_packetsRead = m_packetsHandedOn = 0;
     while (runner->IsRunning()) {
@@ -78,7 +78,7 @@ DWORD CGetVideoThread::_Do(CThreadRunner* runner) {
 // sound silent for as long as that took (a fifth of a second on a loaded machine).
 void CGetVideoThread::AwaitFirstPacketTime(CThreadRunner* runner, const CPacketRules& rules) {
     if ((m_type != kSourceSystemSound && m_type != kSourceMicrophone) || rules.LeadingSource() == m_type) return;
-    while (runner->IsRunning() && m_svF->m_ReSt == _RecordingState && m_svF->Clock().FirstPacketTime() <= 0)
+    while (runner->IsRunning() && m_svF->RecordState() == _RecordingState && m_svF->Clock().FirstPacketTime() <= 0)
         Sleep(kNothingQueuedMs);
 }
 
@@ -91,7 +91,7 @@ int CGetVideoThread::ReadPacket(AVPacket* pkt) {
 }
 
 bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {
-    const int32_t mode = g_userSelMode;
+    const int32_t mode = m_mode;
     const int64_t captured = rules.CaptureTime(*m_svF, pkt->pts);
     if (m_type == kSourceCamera) {  // to the preview only, never into the file
         m_bPr = !rules.Drops(*m_svF, mode, captured);
@@ -100,9 +100,9 @@ bool CGetVideoThread::HandlePacket(AVPacket* pkt, const CPacketRules& rules) {
     }
     // Held until the packet is in the writer: a split cannot swap the file between
     // this thread's drop test and its hand-over.
-    std::shared_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock);
+    std::shared_lock<std::shared_timed_mutex> gate(m_svF->SplitGate());
     if (pkt->pts == AV_NOPTS_VALUE || rules.Drops(*m_svF, mode, captured)) {
-        if (mode == kSelModeSoundOnly && !m_svF->bEnd) LogFile(kLoop, "[m_cnTN]%s !bEnd", m_cnTN.c_str());
+        if (mode == kSelModeSoundOnly && !m_svF->IsInitialised()) LogFile(kLoop, "[m_cnTN]%s !bEnd", m_cnTN.c_str());
         rules.OnDropped(*m_svF, pkt->pts, captured);
         m_bPr = false;
         return false;

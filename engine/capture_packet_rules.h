@@ -10,13 +10,14 @@
 
 #include <cstdint>
 
-#include "engine/writer.h"
+#include "engine/source_set.h"
+#include "engine/writer_input.h"
 
 class CPacketRules {
 public:
-    // type: the thread's source bit; useScreen/useSys/useMic: what the recording uses.
+    // type: the thread's source bit; used: what the recording reads.
     // name: the thread's name for log lines (m_cnTN).
-    CPacketRules(int32_t type, bool useScreen, bool useSys, bool useMic, const char* name);
+    CPacketRules(int32_t type, SourceSet used, const char* name);
 
     // The source that sets a file's first-packet time and accounts for each pause:
     // the screen when it is recorded, else system sound, else the microphone.
@@ -25,31 +26,31 @@ public:
     // When the packet of pts was captured, on the devices' clock: pts itself, unless
     // it lies further than kOtherTimeLine from now (a device whose stamps follow
     // another clock), then now.
-    int64_t CaptureTime(const CSaveVideoFileThread& writer, int64_t pts) const;
+    int64_t CaptureTime(const CWriterInput& writer, int64_t pts) const;
     static constexpr int64_t kOtherTimeLine = 10 * 10000000LL;
 
     // true when the packet captured at `captured` must be dropped: the recording was
     // paused or stopped then, or is stopped now (also while a split swaps the file),
     // or the writer is not ready (no picture yet; in sound-only mode not
     // initialised). The camera's preview follows the state of now.
-    bool Drops(const CSaveVideoFileThread& writer, int32_t selMode, int64_t captured) const;
+    bool Drops(const CWriterInput& writer, int32_t selMode, int64_t captured) const;
     // Bookkeeping for a dropped packet captured while paused: notes the source's first
     // paused pts and, once every recorded source has one, the pause start (the latest
     // of them). A recording without sound takes the screen's own as the start.
-    void OnDropped(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const;
+    void OnDropped(CWriterInput& writer, int64_t pts, int64_t captured) const;
     // false while the file's first-packet time is not set and this is not the leading
     // source (the packet is dropped); the leading source sets it from this packet.
-    bool AlignFirstPacket(CSaveVideoFileThread& writer, int64_t pts) const;
+    bool AlignFirstPacket(CWriterInput& writer, int64_t pts) const;
     // false while a pause that ended before `captured` is not yet accounted for and
     // this is not the leading source; the leading source adds the pause to the clock's
     // total.
-    bool ResolvePause(CSaveVideoFileThread& writer, int64_t pts, int64_t captured) const;
+    bool ResolvePause(CWriterInput& writer, int64_t pts, int64_t captured) const;
 
 private:
     bool IsCamera() const;
-    void LogQueues(CSaveVideoFileThread& writer, const char* where) const;
+    void LogQueues(CWriterInput& writer, const char* where) const;
 
     int32_t type_;
-    bool useScreen_, useSys_, useMic_;
+    SourceSet used_;
     const char* name_;
 };

@@ -4,7 +4,6 @@
 
 #include "common/logger.h"
 #include "common/record_globals.h"
-#include "common/setting_data.h"
 #include "engine/capture_input.h"
 #include "engine/capture_screen_crop.h"
 #include "engine/capture_screen_values.h"
@@ -26,24 +25,20 @@ void CGetVideoThread::SetRecordRect(int32_t left, int32_t top, int32_t right, in
     m_recordRect = RECT{left, top, right, bottom};
 }
 
-bool CGetVideoThread::init(const std::string& videoDevName, bool useVideo, const std::string& audioDevName,
-                           bool useSysAudio, bool useMicAudio) {
-    m_bU1 = useVideo;
-    m_bU2 = useSysAudio;
-    m_bU3 = useMicAudio;
-    LogBoth(kInit, "[videoDevName]%s [audioDevName]%s [m_bU1]%d [m_bU2]%d [m_bU3]%d", videoDevName.c_str(),
-            audioDevName.c_str(), m_bU1, m_bU2, m_bU3);
+bool CGetVideoThread::init(const std::string& device, const RecordSetup& setup) {
+    m_sources = setup.sources;
+    m_mode = setup.mode;
+    m_captureArea = setup.area;
+    m_openError = 0;
+    const bool video = m_type == kSourceScreen || m_type == kSourceCamera;
+    LogBoth(kInit, "[%s]%s [m_bU1]%d [m_bU2]%d [m_bU3]%d", video ? "videoDevName" : "audioDevName", device.c_str(),
+            m_sources.Has(kSourceScreen), m_sources.Has(kSourceSystemSound), m_sources.Has(kSourceMicrophone));
     ReleaseInput();  // a second attempt starts clean
     // Only the screen source opens the screen device: the other sources would write an
     // area of their own (none) over the one the screen device is about to read.
-    if (m_type == kSourceScreen) WriteScreenFilterValues(m_recordRect, CSettingData::GetInstance()->GetSettings());
-    if (!OpenVideoInput(videoDevName)) {
-        LogBoth(kInit, "[videoDevName]%s !_By_DNa error", videoDevName.c_str());
-        ReleaseInput();
-        return false;
-    }
-    if (!OpenSoundInput(audioDevName)) {
-        LogBoth(kInit, "[audioDevName]%s !_By_DNa error", audioDevName.c_str());
+    if (m_type == kSourceScreen) WriteScreenFilterValues(m_recordRect, setup.settings);
+    if (!(video ? OpenVideoInput(device) : OpenSoundInput(device))) {
+        LogBoth(kInit, "[%s]%s !_By_DNa error", video ? "videoDevName" : "audioDevName", device.c_str());
         ReleaseInput();
         return false;
     }
@@ -83,20 +78,21 @@ bool CGetVideoThread::OpenDevice(DeviceKind kind, const std::string& name) {
     const int64_t queue = m_type == kSourceScreen ? ScreenQueueBytes(m_recordRect.right - m_recordRect.left,
                                                                      m_recordRect.bottom - m_recordRect.top)
                                                   : 0;
-    return OpenCaptureDevice(kind, name, &m_iFC, kInit, queue) == 0;
+    m_openError = OpenCaptureDevice(kind, name, &m_iFC, kInit, queue);
+    return m_openError == 0;
 }
 
 // The writer's crop: the chosen area within the captured picture.
 bool CGetVideoThread::SetUpScreenCrop() {
     if (!m_svF) return false;
     const RECT& area = m_captureArea;
-    LogBoth(kInit, "[g_rcSnapwick]%ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
+    LogBoth(kInit, "[area]%ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
     RECT crop = CropForArea(area, m_recordRect);
     // The device may deliver less than the record rectangle: never crop past the picture.
     crop = ClampCropToPicture(crop, m_iVCC->width, m_iVCC->height);
     if (crop.left == 0 && crop.top == 0 && crop.right == 0 && crop.bottom == 0)
         LogBoth(kInit, "RIEy(m_svF->g_rRecord2) error.");
-    m_svF->g_rRecord2 = crop;
+    m_svF->SetCrop(crop);
     LogBoth(kInit, "[g_rRecord2]%ld %ld %ld %ld", crop.left, crop.top, crop.right, crop.bottom);
     return true;
 }
@@ -107,7 +103,7 @@ bool CGetVideoThread::SetUpScreenCrop() {
 bool CGetVideoThread::SetUpPictureConversion() {
     const int w = m_iVCC->width, h = m_iVCC->height;
     m_picture = av_frame_alloc();
-    const RECT crop = m_svF ? m_svF->g_rRecord2 : RECT{};
+    const RECT crop = m_svF ? m_svF->Crop() : RECT{};
     const bool emptyCrop = crop.right <= crop.left || crop.bottom <= crop.top;
     const bool converts = m_type != kSourceScreen || emptyCrop || m_cropScaler.Init(w, h, m_iVCC->pix_fmt, crop);
     if (!m_picture || !converts) {
@@ -141,7 +137,7 @@ bool CGetVideoThread::OpenSoundInput(const std::string& name) {
     p.channels = m_soundDecoder->ch_layout.nb_channels;
     p.frame_size = m_soundDecoder->frame_size;
     p.in_sample_rate = m_soundDecoder->sample_rate;
-    p.out_sample_rate = m_bU2 && m_bU3 ? CSaveVideoFileThread::kMixSampleRate : p.in_sample_rate;
+    p.out_sample_rate = m_sources.HasBothSounds() ? CWriterInput::kMixSampleRate : p.in_sample_rate;
     p.time_base_num = stream->time_base.num;
     p.time_base_den = stream->time_base.den;
     AVChannelLayout layout;
@@ -156,7 +152,7 @@ void CGetVideoThread::HandSoundFormatToWriter() {
     if (!m_svF || (m_type != kSourceSystemSound && m_type != kSourceMicrophone)) return;
     const int32_t other = m_type == kSourceSystemSound ? kSourceMicrophone : kSourceSystemSound;
     m_svF->SetAudioInput(m_type, m_audioParams);
-    if (IsRecordSourceOn(other)) m_svF->SetOtherSourceRecorded(m_type, true);
+    if (m_sources.Has(other)) m_svF->SetOtherSourceRecorded(m_type, true);
     m_svF->SetInputSampleRate(m_type, m_audioParams.in_sample_rate);
 }
 

@@ -15,8 +15,9 @@
 #include "engine/capture_input_graph.h"
 #include "engine/ffmpeg_api.h"
 #include "engine/os_record.h"
-#include "engine/writer.h"
+#include "engine/record_setup.h"
 #include "engine/writer_audio_params.h"
+#include "engine/writer_input.h"
 
 class CPacketRules;
 
@@ -29,18 +30,18 @@ public:
     CGetVideoThread(const CGetVideoThread&) = delete;
     CGetVideoThread& operator=(const CGetVideoThread&) = delete;
 
-    void SetWriter(CSaveVideoFileThread* writer) { m_svF = writer; }
+    void SetWriter(CWriterInput* writer) { m_svF = writer; }
     // The area the screen device covers, in desktop pixels.
     void SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    // The area recorded (the screen source crops it from what the device covers),
-    // desktop pixels. Handed over before init, which may run on another thread.
-    void SetCaptureArea(const RECT& area) { m_captureArea = area; }
+    // The recording's mode (a UserSelMode), for a camera whose loop runs before the
+    // recording is opened; any thread.
+    void SetMode(int32_t mode) { m_mode = mode; }
 
-    // Opens the device named for this source (an empty name opens nothing) and hands
-    // its format to the writer. The three flags say what the whole recording uses.
-    // UI thread, while the loop is not running. On failure nothing stays open.
-    bool init(const std::string& videoDevName, bool useVideo, const std::string& audioDevName, bool useSysAudio,
-              bool useMicAudio);
+    // Opens the source's device (its name in UTF-8; an empty name opens nothing) and
+    // hands its format to the writer, as the recording's setup says (its sources, mode,
+    // area and settings). UI thread or the recorder's opening worker, while the loop is
+    // not running. On failure nothing stays open and OpenError tells FFmpeg's error.
+    bool init(const std::string& device, const RecordSetup& setup);
     void Start();
     // Ends the loop (the runner waits a bounded time); the loop releases the input.
     void Stop();
@@ -50,6 +51,8 @@ public:
     DWORD _Do(CThreadRunner* runner) override;
 
     int32_t Type() const { return m_type; }
+    // FFmpeg's error of the device's last failed opening; 0 when it opened.
+    int OpenError() const { return m_openError; }
     bool IsRunning() const { return m_runner.IsRunning(); }
     bool IsInputOpen() const { return m_iFC != nullptr; }
     // The device is read through the thread's own graph: its samples are handed on
@@ -97,10 +100,12 @@ private:
     AVFrame* m_picture = nullptr;  // decoded
     AVFrame* m_sound = nullptr;
     bool m_bStarted = false;
-    CSaveVideoFileThread* m_svF = nullptr;
+    CWriterInput* m_svF = nullptr;
     int32_t m_type;
-    CCropScaler m_cropScaler;                          // the screen's crop into the writer's picture
-    bool m_bU1 = false, m_bU2 = false, m_bU3 = false;  // screen, system sound, microphone used
+    CCropScaler m_cropScaler;  // the screen's crop into the writer's picture
+    SourceSet m_sources;       // what the whole recording reads
+    std::atomic<int32_t> m_mode{kSelModeNone};
+    int m_openError = 0;
     std::atomic<bool> m_bPr{false};
     RECT m_recordRect{};
     RECT m_captureArea{};

@@ -1,5 +1,7 @@
-// The FFmpeg headers the engine uses, with C linkage.
+// The FFmpeg headers the engine uses, with C linkage, and FFmpeg's error text.
 #pragma once
+
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,4 +12,11 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
+}
+
+// FFmpeg's text for an error code ("Invalid argument", "End of file").
+inline std::string AvErrorText(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
 }

@@ -141,10 +141,8 @@ bool CopyIsWhole(const CopyResult& copy, const PacketCounts* expected, const std
         return false;
     }
     if (copy.readEnd == AVERROR_EOF) return true;
-    char text[128] = {};
-    av_strerror(copy.readEnd, text, sizeof text);
     LogBoth(where, "[file]%s reading stopped before its end (%s): the copy is short error", WideToUtf8(from).c_str(),
-            text);
+            AvErrorText(copy.readEnd).c_str());
     return false;
 }
 

@@ -7,7 +7,6 @@
 
 #include "common/logger.h"
 #include "common/record_globals.h"
-#include "common/setting_data.h"
 #include "engine/writer_record_name.h"
 
 CVistreler::CVistreler()
@@ -19,11 +18,7 @@ CVistreler::CVistreler()
         [this](const FinishedFile& file, bool last) {
             if (m_finishedNotice) m_finishedNotice(file, last);
         },
-        [this](const ClosedFile& file) {
-            const FinishedFile finished = FinishClosedRecording(file);
-            if (finished.listWriteFailed) m_listWriteFailed = true;
-            return finished;
-        });
+        [](const ClosedFile& file) { return FinishClosedRecording(file); });
     m_svF->SetFinisher(m_finisher.get());
     m_Td1->SetWriter(m_svF.get());
     m_Td2->SetWriter(m_svF.get());
@@ -55,29 +50,25 @@ void CVistreler::SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t
     m_Td1->SetRecordRect(left, top, right, bottom);
 }
 
-void CVistreler::SetRecordArea(int32_t mode, const RECT& area) {
-    m_areaMode = mode;
-    m_Td1->SetCaptureArea(area);
-}
-
-bool CVistreler::init(const std::string& videoDevName, bool useVideo, const std::string& audioSysName, bool useSysAudio,
-                      const std::string& audioMicName, bool useMicAudio) {
+bool CVistreler::init(const RecordSetup& setup) {
     if (m_svF->IsFileOpen()) {  // a second init would drop the file being written
         LogBoth("CVistreler::init", "already recording error");
         return false;
     }
     const uint64_t previousTime = m_uTimeNum;
-    const bool previous[3] = {m_useScreen, m_useSysAudio, m_useMicAudio};
+    const SourceSet previous = m_setup.sources;
     m_uTimeNum = 0;
-    m_useScreen = useVideo;
-    m_useSysAudio = useSysAudio;
-    m_useMicAudio = useMicAudio;
+    m_setup = setup;
+    if (m_pVideo2) m_pVideo2->SetMode(setup.mode);
     LogFile("CVistreler::init",
             "[videoDevName]%s [audioSysName]%s [audioMicName]%s [useVideo]%d [useSysAudio]%d "
             "[useMicAudio]%d ",
-            videoDevName.c_str(), audioSysName.c_str(), audioMicName.c_str(), useVideo, useSysAudio, useMicAudio);
+            setup.screenDevice.c_str(), setup.systemSoundDevice.c_str(), setup.microphoneDevice.c_str(),
+            setup.sources.Has(kSourceScreen), setup.sources.Has(kSourceSystemSound),
+            setup.sources.Has(kSourceMicrophone));
     m_startFailure = RecordStartFailure::kDevice;
-    if (InitSources(videoDevName, audioSysName, audioMicName)) {
+    m_deviceOpenError = 0;
+    if (InitSources()) {
         m_startFailure = RecordStartFailure::kOutputFile;
         if (InitWriter()) {
             m_startFailure = RecordStartFailure::kNone;
@@ -87,49 +78,45 @@ bool CVistreler::init(const std::string& videoDevName, bool useVideo, const std:
     // Back to where this attempt started: no device open, no file.
     ReleaseInputs();
     m_uTimeNum = previousTime;
-    m_useScreen = previous[0];
-    m_useSysAudio = previous[1];
-    m_useMicAudio = previous[2];
+    m_setup.sources = previous;
     return false;
 }
 
-bool CVistreler::InitSources(const std::string& videoDevName, const std::string& audioSysName,
-                             const std::string& audioMicName) {
-    const char* where = "CVistreler::init";
-    const bool v = m_useScreen, s = m_useSysAudio, m = m_useMicAudio;
-    // The screen is opened last: from its opening its device queues whole desktop
-    // pictures until the capture threads start, and opening a sound device takes
-    // up to a second (it waits for the first sound), so opening the screen first
-    // kept a full queue of pictures in memory for that second.
-    if (s && !m_Td2->init("", v, audioSysName, s, m)) {
-        LogBoth(where, "m_Td2->init failed");
-        return false;
-    }
-    if (m && !m_Td3->init("", v, audioMicName, s, m)) {
-        LogBoth(where, "m_Td3->init failed");
-        return false;
-    }
-    if (v && !m_Td1->init(videoDevName, v, "", s, m)) {
-        LogBoth(where, "m_Td1->init failed");
+// The screen is opened last: from its opening its device queues whole desktop
+// pictures until the capture threads start, and opening a sound device takes up to
+// a second (it waits for the first sound), so opening the screen first kept a full
+// queue of pictures in memory for that second.
+bool CVistreler::InitSources() {
+    const struct {
+        int32_t type;
+        CGetVideoThread* thread;
+        const std::string& device;
+        const char* failed;
+    } sources[] = {{kSourceSystemSound, m_Td2.get(), m_setup.systemSoundDevice, "m_Td2->init failed"},
+                   {kSourceMicrophone, m_Td3.get(), m_setup.microphoneDevice, "m_Td3->init failed"},
+                   {kSourceScreen, m_Td1.get(), m_setup.screenDevice, "m_Td1->init failed"}};
+    for (const auto& s : sources) {
+        if (!m_setup.sources.Has(s.type) || s.thread->init(s.device, m_setup)) continue;
+        LogBoth("CVistreler::init", s.failed);
+        m_deviceOpenError = s.thread->OpenError();
         return false;
     }
     return true;
 }
 
 bool CVistreler::InitWriter() {
-    const SettingRecord settings = CSettingData::GetInstance()->GetSettings();
-    m_svF->SetSplit(settings.Division);
+    m_svF->SetSplit(m_setup.settings.Division);
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const RecordName name = MakeRecordName(settings, m_areaMode, now);
+    const RecordName name = MakeRecordName(m_setup.settings, m_setup.mode, now);
     if (name.audioCodec != AV_CODEC_ID_NONE) m_svF->SetAudioCodecId(name.audioCodec);
     m_svF->SetOutputName(name.path);
-    if (!m_svF->Init(m_useScreen, m_useSysAudio, m_useMicAudio)) {
+    if (!m_svF->Init(m_setup)) {
         LogBoth("CVistreler::init", "m_svF->Init error.");
         return false;
     }
-    m_svF->SetVideoUsed(m_useScreen);
-    if (m_useSysAudio || m_useMicAudio) m_svF->SetAudioUsed(true);
+    m_svF->SetVideoUsed(m_setup.sources.Has(kSourceScreen));
+    if (m_setup.sources.HasSound()) m_svF->SetAudioUsed(true);
     return true;
 }
 
@@ -142,23 +129,23 @@ void CVistreler::ReleaseInputs() {
 void CVistreler::Start() {
     m_svF->ClearStop();
     Sleep(50);
-    if (m_useSysAudio) m_Td2->Start();
-    if (m_useMicAudio) m_Td3->Start();
-    if (m_useScreen) m_Td1->Start();
+    if (m_setup.sources.Has(kSourceSystemSound)) m_Td2->Start();
+    if (m_setup.sources.Has(kSourceMicrophone)) m_Td3->Start();
+    if (m_setup.sources.Has(kSourceScreen)) m_Td1->Start();
 }
 
 void CVistreler::SetRecordState(int32_t state) { m_svF->SetRecordState(state); }
 
 void CVistreler::LogBusySources() {
     const struct {
-        bool used;
         const CGetVideoThread* thread;
         const char* text;
-    } sources[] = {{m_useScreen, m_Td1.get(), "[m_Td1->m_bPr]%d [m_type]%d"},
-                   {m_useSysAudio, m_Td2.get(), "[m_Td2->m_bPr]%d [m_type]%d"},
-                   {m_useMicAudio, m_Td3.get(), "[m_Td3->m_bPr]%d [m_type]%d"}};
+    } sources[] = {{m_Td1.get(), "[m_Td1->m_bPr]%d [m_type]%d"},
+                   {m_Td2.get(), "[m_Td2->m_bPr]%d [m_type]%d"},
+                   {m_Td3.get(), "[m_Td3->m_bPr]%d [m_type]%d"}};
     for (const auto& s : sources)
-        if (s.used && s.thread->IsBusy()) LogFile("CVistreler::SplitFile", s.text, 1, s.thread->Type());
+        if (m_setup.sources.Has(s.thread->Type()) && s.thread->IsBusy())
+            LogFile("CVistreler::SplitFile", s.text, 1, s.thread->Type());
 }
 
 void CVistreler::ResetWriterTiming() {
@@ -182,21 +169,21 @@ SplitOutcome CVistreler::SplitFile() {
         LogBoth(where, "no file open error");
         return SplitOutcome::kSkipped;
     }
-    const int32_t state = m_svF->m_ReSt;
+    const int32_t state = m_svF->RecordState();
     m_svF->StopHelpers();
     // Once the gate is held no source is between its drop test and the writer: one
     // that reads on waits at the gate with its packet until the next part is open,
     // so no packet is dropped for the split, however long the wait. Under the gate
     // the part is closed and the next one opened without waiting for the disk: the
     // disk's waits come after, so that the capture goes on into the next part at once.
-    std::unique_lock<std::shared_timed_mutex> gate(m_svF->m_packetLock, std::defer_lock);
+    std::unique_lock<std::shared_timed_mutex> gate(m_svF->SplitGate(), std::defer_lock);
     if (!gate.try_lock_for(std::chrono::milliseconds(kSplitWaitMs))) {
         LogBusySources();
         LogBoth(where, "[wait]%lu ms: a capture source did not leave the writer error",
                 static_cast<unsigned long>(kSplitWaitMs));
         return SplitOutcome::kSkipped;
     }
-    m_svF->m_ReSt = _StopState;  // not a change of the recording's state: the gate holds the sources
+    m_svF->SetGateState(_StopState);  // not a change of the recording's state: the gate holds the sources
     LogBoth(where, "m_svF->coPutFun()");
     m_svF->ClosePart(true);
     if (m_svF->WriteFailed() != WriteFailure::kNone) {  // kept until the caller has told the user
@@ -216,16 +203,16 @@ SplitOutcome CVistreler::SplitFile() {
         return SplitOutcome::kRecordingEnded;
     }
     ResetWriterTiming();
-    m_svF->m_ReSt = state;  // a paused recording stays paused
+    m_svF->SetGateState(state);  // a paused recording stays paused
     gate.unlock();
     m_svF->FinishClosedPart();
     return SplitOutcome::kSplit;
 }
 
 void CVistreler::StopSources() {
-    if (m_useScreen) m_Td1->Stop();
-    if (m_useSysAudio) m_Td2->Stop();
-    if (m_useMicAudio) m_Td3->Stop();
+    if (m_setup.sources.Has(kSourceScreen)) m_Td1->Stop();
+    if (m_setup.sources.Has(kSourceSystemSound)) m_Td2->Stop();
+    if (m_setup.sources.Has(kSourceMicrophone)) m_Td3->Stop();
 }
 
 void CVistreler::StopRecord() {

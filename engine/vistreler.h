@@ -19,6 +19,7 @@
 #include "engine/camera_preview.h"
 #include "engine/capture_thread.h"
 #include "engine/os_record.h"
+#include "engine/record_setup.h"
 #include "engine/recording_finisher.h"
 #include "engine/writer.h"
 
@@ -50,12 +51,8 @@ public:
     void SetWriterPath(const std::string& path);
     void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
     void SetFrameRate(int32_t fps);
+    // The area the screen device covers (the monitors' union), in desktop pixels.
     void SetRecordRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    // What this recording records: its mode (a g_userSelMode value: sound only
-    // writes an MP3, full screen keeps the whole picture) and its area in desktop
-    // pixels. A copy taken when the recording is armed, handed over before init
-    // (which may run on another thread): init reads nothing the window may change.
-    void SetRecordArea(int32_t mode, const RECT& area);
     void SetPreviewWindow(HWND window) { m_previewWindow = window; }
     // A part of the preview window painted again over each frame (its close button).
     void SetPreviewOverlay(const RECT& rect) { m_previewOverlay = rect; }
@@ -64,11 +61,11 @@ public:
     using FinishedNotice = std::function<void(const FinishedFile&, bool last)>;
     void SetFinishedNotice(FinishedNotice notice) { m_finishedNotice = std::move(notice); }
 
-    // Opens the used devices (names in UTF-8) and the first output
-    // file. false when any of them fails: nothing stays open and the next attempt
-    // starts as this one did.
-    bool init(const std::string& videoDevName, bool useVideo, const std::string& audioSysName, bool useSysAudio,
-              const std::string& audioMicName, bool useMicAudio);
+    // Opens the devices of the setup's sources and the first output file, all as the
+    // setup says (taken when the recording was armed: init, which may run on another
+    // thread, reads nothing the window may change). false when any of them fails:
+    // nothing stays open and the next attempt starts as this one did.
+    bool init(const RecordSetup& setup);
     // Starts the used sources; they drop what they read until the state is recording.
     void Start();
     void SetRecordState(int32_t state);
@@ -93,8 +90,6 @@ public:
     // the trailer at the stop), or the next part that could not be opened. kNone when
     // nothing failed.
     WriteFailure EndFailure() const;
-    // Some finished file could not be added to "videolist.txt".
-    bool ListWriteFailed() const { return m_listWriteFailed.load(); }
 
     void InitCameraThread();
     bool StartCameraVideo(const std::string& cameraName);
@@ -113,6 +108,8 @@ public:
     uint64_t m_uTimeNum = 0;
 
     RecordStartFailure StartFailure() const { return m_startFailure; }
+    // FFmpeg's error of the last capture device that failed to open in init; 0 when none.
+    int DeviceOpenError() const { return m_deviceOpenError; }
     // The full path of the file finished last.
     const std::wstring& FinishedPath() const { return m_finishedPath; }
     const CGetVideoThread* ScreenThread() const { return m_Td1.get(); }
@@ -120,13 +117,12 @@ public:
     const CGetVideoThread* SystemSoundThread() const { return m_Td2.get(); }
     const CGetVideoThread* MicrophoneThread() const { return m_Td3.get(); }
     const CSaveVideoFileThread* Writer() const { return m_svF.get(); }
-    const CCameraPreview& Preview() const { return m_preview; }
     bool IsPreviewOpen() const { return m_previewOpen; }
     int32_t CameraWidth() const { return m_cameraWidth; }
     int32_t CameraHeight() const { return m_cameraHeight; }
 
 private:
-    bool InitSources(const std::string& videoDevName, const std::string& audioSysName, const std::string& audioMicName);
+    bool InitSources();
     bool InitWriter();
     void ReleaseInputs();
     void StopSources();
@@ -138,13 +134,10 @@ private:
     std::unique_ptr<CGetVideoThread> m_Td2;      // system sound
     std::unique_ptr<CGetVideoThread> m_Td3;      // microphone
     std::unique_ptr<CSaveVideoFileThread> m_svF;
-    bool m_useScreen = false;
+    RecordSetup m_setup;                   // of the recording init opened
     std::atomic<bool> m_useCamera{false};  // read by the camera thread
-    bool m_useSysAudio = false;
-    bool m_useMicAudio = false;
-    HWND m_notifyWindow = nullptr;  // kept for the main window; not read here
+    HWND m_notifyWindow = nullptr;         // kept for the main window; not read here
     RECT m_recordRect{};
-    int32_t m_areaMode = kSelModeNone;
     HWND m_previewWindow = nullptr;
     RECT m_previewOverlay = {};
     CCameraPreview m_preview;
@@ -153,8 +146,8 @@ private:
     int32_t m_cameraHeight = 0;
     std::wstring m_finishedPath;
     RecordStartFailure m_startFailure = RecordStartFailure::kNone;
+    int m_deviceOpenError = 0;
     WriteFailure m_splitFailure = WriteFailure::kNone;
-    std::atomic<bool> m_listWriteFailed{false};
     FinishedNotice m_finishedNotice;
     // Last: it is gone (its queue finished) before anything its worker reads.
     std::unique_ptr<CRecordingFinisher> m_finisher;

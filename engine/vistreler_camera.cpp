@@ -20,7 +20,9 @@ bool CVistreler::StartCameraVideo(const std::string& cameraName) {
     if (!m_pVideo2) InitCameraThread();
     m_pVideo2->Stop();  // its loop must not run while it opens a device
     m_useCamera = true;
-    if (!m_pVideo2->init(cameraName, true, "", false, false)) {
+    RecordSetup camera = m_setup;  // the preview follows the recording's mode
+    camera.sources = {kSourceScreen};
+    if (!m_pVideo2->init(cameraName, camera)) {
         LogBoth(where, "[cameraName]%s init error", cameraName.c_str());
         m_useCamera = false;
         return false;

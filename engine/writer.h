@@ -8,35 +8,39 @@
 // hold the file lock exclusively, every frame path holds it shared.
 //
 // Lock order: locks held together are taken in this order, never the other way round:
-//   m_packetLock > m_fileLock > m_mixMutex > the clock's alignment mutex > a sound queue's lock.
-// The output lock (m_outMutex) and the pending-frame lock (m_pendingMutex) are taken
-// under the file lock (and the mix lock), never together, and while either is held
-// no lock is taken but the logger's. The clock's state-mark lock and the logger's
+//   m_packetLock > m_fileLock > the sound path's mix lock > the clock's alignment mutex
+//   > a sound queue's lock.
+// The output file's lock and the sound path's pending-frame lock are taken under
+// the file lock (and the mix lock), never together, and while either is held no lock
+// is taken but the logger's. The clock's state-mark lock and the logger's
 // are leaves: taken under any of the others, and none is taken while they are held.
 // The finisher's lock is taken with none of the writer's held (a closed file is
 // handed over after the split's gate and the file lock are let go).
 //
-// Besides the capture threads, a flush thread of the writer's own puts the file on
-// the disk twice a second (PeriodicFlush): it hands what the muxer holds to the file
-// under the file lock shared and the output lock, and waits for the disk under none.
+// Besides the capture threads, the output file's flush thread puts the file on the
+// disk twice a second (PeriodicFlush): it hands what the muxer holds to the file under
+// the file lock shared and the output lock, and waits for the disk under none.
 //
-// The writer's files:
-//   writer.cpp               set-up, the sound queues' housekeeping, the pending list
+// The writer is a face over four parts: the capture sources' entry (HandlefFrame1,
+// paToL), CVideoEncoder and CSoundPath, which encode, and COutputFile, the one door
+// every packet goes through. The writer keeps the file and split gates, the part
+// names, the clock and the failure state. Its files:
+//   writer.cpp               the face: set-up, the file gate every frame passes, the parts
 //   writer_clock.*           first packet, pauses and the first sound alignment
-//   writer_output_file.*     opening and finishing output files, their streams
+//   writer_video_encoder.*   CVideoEncoder: the H.264 encoder and the picture it encodes
+//   writer_sound_path.*      CSoundPath: a sound frame's way to packets (queues, mix, encoder)
+//   writer_output_file.*     COutputFile: the container, its header, every packet's write
+//   writer_packet_sink.h     the door an encoded packet goes through
 //   writer_output_names.*    part names, folders and "videolist.txt"
 //   writer_record_file.*     the file under the writer's own handle: flushes, the first failure
 //   writer_flush_thread.*    the thread that calls the periodic flush
 //   writer_failure.*         why a file could not be opened or written, as the user is told
 //   writer_record_name.*     the name of a new recording and its sound codec
-//   writer_video_encoder.*   the H.264 encoder and the picture path
-//   writer_audio_encoder.*   the AAC / MP3 encoder and the sound frame path
+//   writer_audio_encoder.*   opening the AAC / MP3 encoder
 //   writer_audio_params.h    a capture input's sound format
-//   writer_sound_input.cpp   sound frames in: conversion, queues, alignment, cutting
 //   writer_sound_convert.*   one resampler between two sound formats
 //   writer_sound_queue.*     one source's queue of samples and its head time
-//   writer_sound_mixer.*     mixing system sound and microphone
-//   writer_packet.cpp        every packet's write into the file
+//   writer_sound_mixer.*     mixing two 16-bit sound frames
 #pragma once
 
 #include <windows.h>
@@ -50,36 +54,32 @@
 #include <vector>
 
 #include "common/record_globals.h"
-#include "common/setting_data.h"
 #include "common/thread_runner.h"
 #include "engine/ffmpeg_api.h"
 #include "engine/os_record.h"
+#include "engine/record_setup.h"
 #include "engine/recording_finish.h"
 #include "engine/writer_audio_params.h"
 #include "engine/writer_clock.h"
 #include "engine/writer_failure.h"
-#include "engine/writer_flush_thread.h"
-#include "engine/writer_record_file.h"
-#include "engine/writer_sound_convert.h"
+#include "engine/writer_input.h"
+#include "engine/writer_output_file.h"
+#include "engine/writer_sound_path.h"
 #include "engine/writer_sound_queue.h"
+#include "engine/writer_video_encoder.h"
 
 class CCropScaler;
 class CRecordingFinisher;
 
-class CSaveVideoFileThread {
+class CSaveVideoFileThread : public CWriterInput {
 public:
-    static constexpr int kMixSampleRate = 44100;  // g_oSample: the rate of a two-source mix
-    static constexpr int kMixChannels = 2;
+    static constexpr int kMixChannels = CSoundPath::kMixChannels;
     static constexpr size_t kWriterPathSize = 512;
-    // A source of a two-source mix that lies this far behind its partner has stalled:
-    // it is filled with silence from then on, until it delivers again.
-    static constexpr int kMixStallLimitMs = 1000;
-    // A source of a two-source mix whose frames lie further than this from where its
-    // samples so far put them is padded with silence or cut back to its timestamps.
-    static constexpr int kMixDriftToleranceMs = 40;
+    static constexpr int kMixStallLimitMs = CSoundPath::kMixStallLimitMs;
+    static constexpr int kMixDriftToleranceMs = CSoundPath::kMixDriftToleranceMs;
     // How long after a file's first packet an MP4 waits for every stream to have one
     // before its header goes to the disk without them.
-    static constexpr ULONGLONG kStreamWaitMs = 500;
+    static constexpr ULONGLONG kStreamWaitMs = COutputFile::kStreamWaitMs;
 
     explicit CSaveVideoFileThread(osRecord* owner);
     ~CSaveVideoFileThread();
@@ -95,18 +95,20 @@ public:
     void SetAudioCodecId(AVCodecID id);
     // Where closed files are made whole and listed; null (the default): in coPutFun itself.
     void SetFinisher(CRecordingFinisher* finisher) { m_finisher = finisher; }
-    // A sound capture thread's device channel count; ignored unless positive.
-    void SetAudioChannels(int32_t channels);
-    // sourceType kSourceSystemSound or kSourceMicrophone.
-    void SetAudioInput(int32_t sourceType, const AudioInputParams& params);
-    void SetInputSampleRate(int32_t sourceType, int32_t rate);
-    // The other sound source is recorded too: this source's frames go through its
-    // converter into the mixing format (m_bConAudioVar / m_bConAudio2Var).
-    void SetOtherSourceRecorded(int32_t sourceType, bool recorded);
+    // The sound path's set-up (CSoundPath): a sound capture thread's format.
+    void SetAudioChannels(int32_t channels) override { m_sound.SetChannels(channels); }
+    void SetAudioInput(int32_t sourceType, const AudioInputParams& params) override {
+        m_sound.SetInput(sourceType, params);
+    }
+    void SetInputSampleRate(int32_t sourceType, int32_t rate) override { m_sound.SetInputSampleRate(sourceType, rate); }
+    void SetOtherSourceRecorded(int32_t sourceType, bool recorded) override {
+        m_sound.SetOtherSourceRecorded(sourceType, recorded);
+    }
 
-    // Opens the first file, then the sound converters; sets bEnd. false when the file
-    // could not be opened; the part number is then as it was, for the next attempt.
-    bool Init(bool useVideo, bool useSysAudio, bool useMicAudio);
+    // Opens the first file, then the sound converters, for the recording's sources,
+    // mode and settings (every part is opened with them); sets bEnd. false when the
+    // file could not be opened; the part number is then as it was, for the next attempt.
+    bool Init(const RecordSetup& setup);
     void SetVideoUsed(bool on) { m_bVideoUsed = on; }
     void SetAudioUsed(bool on) { m_bAudioUsed = on; }
     // The recording's state changed (start, pause, resume, stop): its moment is kept on
@@ -116,6 +118,9 @@ public:
         m_clock.MarkState(state);
         m_ReSt = state;
     }
+    // The state the capture sources see while a split holds the gate: no change of the
+    // recording's state, so not marked on the clock. UI thread, gate held.
+    void SetGateState(int32_t state) { m_ReSt = state; }
     bool ClearStop();
     bool StopHelpers();  // stops the helper runners, sets the stop flag
 
@@ -143,60 +148,46 @@ public:
     std::wstring NFiNa_SpFi();
 
     // --- Timing: the writer's clock (writer_clock.h), written by the capture side ---
-    CWriterClock& Clock() { return m_clock; }
-    const CWriterClock& Clock() const { return m_clock; }
+    CWriterClock& Clock() override { return m_clock; }
+    const CWriterClock& Clock() const override { return m_clock; }
     void _wfi_fip_up2(int64_t firstPacketTime) { m_clock._wfi_fip_up2(firstPacketTime); }
     int64_t FirstPacketTime() const { return m_clock.FirstPacketTime(); }
-    // pts - first-packet time - accumulated pause.
-    int64_t RelativePts(int64_t pts) const { return m_clock.RelativePts(pts); }
     // Sets the alignment reference and which sources still have to align their first frame.
-    void InAli(int64_t pts, bool sysUsed, bool micUsed) { m_clock.InAli(pts, sysUsed, micUsed); }
+    void InAli(int64_t pts, SourceSet align) { m_clock.InAli(pts, align); }
     // Zeroes g_llPause_StartTime and the first paused pts of every source.
     void RPaPar() { m_clock.RPaPar(); }
     // Zeroes the accumulated pause, the alignment reference, both need-alignment flags
     // and both pending alignment sample counts (done at a split).
     void ResetAlignment() { m_clock.ResetAlignment(); }
     // Empties both sound queues and the pending-frame list.
-    void ClAF();
-    // Samples waiting in the queue of kSourceSystemSound or kSourceMicrophone.
-    int QueuedSamples(int32_t sourceType);
+    void ClAF() override;
+    int QueuedSamples(int32_t sourceType) override { return m_sound.Queue(sourceType).Size(); }
 
-    // --- Frames, capture threads ---
-    // True while a file is open and its picture buffer exists (outside sound-only
-    // mode the capture threads drop their packets otherwise).
-    bool IsPictureReady() const { return m_bPictureReady; }
-    // One captured picture: scaler converts its g_rRecord2 area straight into the
-    // writer's picture, which is encoded at `time` (see RelativePts) of inTimeBase.
-    // false when the frame was refused or could not be written. Screen thread.
-    bool HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time, AVRational inTimeBase);
-    // One decoded sound frame of sourceType, pts in the time base of ic's stream
-    // streamIndex. The frame stays the caller's.
-    void paToL(const AVFrame* frame, int64_t pts, int32_t sourceType, const AVFormatContext* ic, int streamIndex);
-
-    // --- State the capture threads read and write ---
-    std::atomic<int32_t> m_ReSt{_StopState};
-    std::atomic<bool> bEnd{false};
-    RECT g_rRecord2{};  // crop of the captured picture, set when the screen input opens
-    // Held shared by a capture thread from its drop test until its packet is in the
-    // writer; a split holds it exclusively while it swaps the file and resets the
-    // timing, so no packet passes the test under one file and lands in the next.
-    std::shared_timed_mutex m_packetLock;
+    // --- The input port (writer_input.h): what the capture sources see ---
+    int32_t RecordState() const override { return m_ReSt; }
+    bool IsInitialised() const override { return bEnd; }
+    bool IsPictureReady() const override { return m_bPictureReady; }
+    // The controller holds it exclusively at a split (CVistreler::SplitFile).
+    std::shared_timed_mutex& SplitGate() override { return m_packetLock; }
+    // Set by the screen's source when its device opens, before Init.
+    void SetCrop(const RECT& crop) override { g_rRecord2 = crop; }
+    RECT Crop() const override { return g_rRecord2; }
+    bool HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time, AVRational inTimeBase) override;
+    void paToL(const AVFrame* frame, int64_t pts, int32_t sourceType, const AVFormatContext* ic,
+               int streamIndex) override;
 
     // --- Read-only views ---
     const std::wstring& CurrentFile() const { return m_of; }
-    int32_t NextPartNumber() const { return m_EndNum; }
     bool IsFileOpen() const { return m_bOpen; }
-    const AVCodecContext* VideoCodecContext() const { return m_vCtx; }
-    const AVCodecContext* AudioCodecContext() const { return m_aCtx; }
-    int AudioChannels() const { return m_nChannels; }
-    CSoundQueue& SoundQueue(int32_t sourceType);
+    const AVCodecContext* VideoCodecContext() const { return m_video.Context(); }
+    const AVCodecContext* AudioCodecContext() const { return m_sound.Context(); }
+    int AudioChannels() const { return m_sound.Channels(); }
+    CSoundQueue& SoundQueue(int32_t sourceType) { return m_sound.Queue(sourceType); }
     // Why the last opening failed (kNone when it did not).
     WriteFailure OpenFailure() const { return m_openFailure; }
     // The first write into the current file that failed; from then on the writer
     // takes no more frames (the recording must end). Any thread.
     WriteFailure WriteFailed() const { return m_writeFailure.load(); }
-    // Some finished file could not be added to "videolist.txt".
-    bool ListWriteFailed() const { return m_listWriteFailed.load(); }
     // The screen delivered pictures of another size than the recorded area was set up
     // for (the picture is lost from then on). Any thread.
     bool PictureSizeChanged() const { return m_pictureSizeChanged.load(); }
@@ -205,144 +196,59 @@ public:
     void PeriodicFlush();
 
 private:
-    struct PendingFrame {
-        AVFrame* frame;
-        int64_t time;  // input time base
-    };
-
-    // writer_output_file.cpp
-    bool OpenOutput(const SettingRecord& settings);
+    bool OpenOutput(const SettingRecord& settings, bool syncToDisk);
     bool OpenVideoStream(const SettingRecord& settings);
-    bool OpenAudioStream(const SettingRecord& settings);
-    bool w_on(const std::string& utf8Name);
-    void ReleaseOutput();
+    void ReleaseOutput(bool keepHandle = false);
     std::wstring ChooseFileName();
-    bool WriteHeader();
     void FinishClosedFile(const ClosedFile& closed);
     void RemoveEmptyFile();
     void NoteCloseFailure();
     void NoteWriteFailure(WriteFailure failure);
-    void PutHeldPacketsOut();
-    // writer_video_encoder.cpp
-    bool MakePictureWritable();
-    bool ReceiveVideoPackets();
-    void DrainVideo();
-    // writer_audio_encoder.cpp
-    void HandlefFrame2(AVFrame** frame, int64_t time, AVRational inTimeBase);
-    bool ReceiveAudioPackets();
-    void DrainAudio();
-    // writer_packet.cpp
-    bool WritePacket(AVPacket* pkt);
-    // writer_sound_input.cpp
-    bool TwoSources() const { return m_bUseSys && m_bUseMic; }
-    bool CreateConverters();
-    AudioFormat QueueFormat(int32_t sourceType) const;
-    void SingleSourceFrame(const AVFrame* frame, int64_t pts, AVRational tb, int32_t sourceType);
-    void SysFrameForMix(const AVFrame* frame, int64_t pts, AVRational tb);
-    void MicFrameForMix(const AVFrame* frame, int64_t pts, AVRational tb);
-    struct MixTail;
-    MixTail& MixTailOf(int32_t sourceType) { return m_mixTail[sourceType == kSourceMicrophone ? 1 : 0]; }
-    void QueueForMix(int32_t sourceType, const AVFrame* frame, int64_t pts, bool first, AVRational tb);
-    void FillStalledPartner(int32_t sourceType, AVRational tb);
-    void MixQueued(AVRational tb);
-    void CutQueue(CSoundQueue& queue, int64_t head, int sampleRate, AVRational tb);
-    bool PopPending(PendingFrame* out);
-    void EncodePending(AVRational tb);
-    void ClearPending(bool log);
-    // writer_sound_mixer.cpp
-    void HandleMomF3(AVFrame* micFrame, int64_t pts, bool first, AVRational tb);
 
     osRecord* m_owner;
     char m_path[kWriterPathSize] = {};
-
-    // Sound encoder and stream (m_s2).
-    AVCodecContext* m_aCtx = nullptr;
-    const AVCodec* m_vCodec = nullptr;
-    const AVCodec* m_aCodec = nullptr;
-    int32_t m_nChannels = 2;
-    AVStream* m_s2 = nullptr;
-    std::mutex m_outMutex;  // every packet write
-    int64_t m_lastSoundTime = 0;
-    AVFormatContext* m_oc = nullptr;
-    CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     int32_t m_frameRate = 15;
+
+    // Written only: kept as the recorder sets them.
+    CThreadRunner m_helpers[3];  // never started; stopped with StopHelpers
     bool m_bStop = false;
     bool m_bVideoUsed = true;
     bool m_bAudioUsed = false;
-    CSoundQueue m_micQueue;
-    CSoundQueue m_sysQueue;
 
-    // Video encoder, stream (m_s1) and the picture the capture thread's crop goes into.
-    AVCodecContext* m_vCtx = nullptr;
-    AVStream* m_s1 = nullptr;
-    AVFrame* m_pFrame = nullptr;
-    uint8_t* m_oBuf = nullptr;
-    int64_t m_videoFrameCount = 0;
-    std::deque<int64_t> m_videoTimes;  // stream time of each picture inside the encoder
+    // The H.264 encoder, its stream and the picture the capture thread's crop goes into.
+    CVideoEncoder m_video;
 
     AVCodecID m_audioCodecId = AV_CODEC_ID_AAC;
-    bool m_bUseVideo = false;
-    bool m_bUseSys = false;
-    bool m_bUseMic = false;
+    RecordSetup m_setup;  // the recording's: its sources, mode and settings
     std::wstring m_of;
-
-    // Sound formats and converters.
-    AudioInputParams m_Frame1;  // system sound input
-    AudioInputParams m_Frame2;  // microphone input
-    AudioFormat m_dMFrInf;      // mixing format
-    AudioFormat m_encFormat;    // the opened sound encoder's format
-    bool m_bConAudioVar = false;
-    bool m_bConAudio2Var = false;
-    CResampler m_swr1;                             // system sound -> mixing format (or queue format alone)
-    CResampler m_swr2;                             // microphone -> mixing format (or queue format alone)
-    CResampler m_swr3;                             // queue or mix -> encoder
-    int64_t m_lastAudioFramePts = AV_NOPTS_VALUE;  // encoder time base
-
-    std::mutex m_pendingMutex;
-    std::deque<PendingFrame> m_onFrMiAuLi;
-
-    // The two-source mix: both sources' whole path runs under m_mixMutex, so either
-    // source's thread can mix (the one that delivers, when the other has stalled).
-    struct MixTail {
-        int64_t samples = 0;  // where the queue's tail lies, in samples from the alignment reference
-        bool placed = false;  // the source's first frame after the reference is in
-        bool filled = false;  // being filled with silence: its partner went on without it
-        int64_t silence = 0;  // samples of silence filled since then
-    };
-    std::mutex m_mixMutex;
-    MixTail m_mixTail[2];  // system sound, microphone
 
     // First packet, pauses and the alignment record, with their own lock.
     CWriterClock m_clock;
+    // The one door of every packet: the container, the file, the flush thread.
+    COutputFile m_output{m_owner, [this](WriteFailure failure) { NoteWriteFailure(failure); }};
+    // The sound from its frames to packets: queues, the mix, resamplers, the encoder.
+    CSoundPath m_sound{m_clock, m_output};
 
-    // Output file state.
+    // The file gate: held exclusively while a part opens and closes, shared by every
+    // frame and the periodic flush.
     std::shared_mutex m_fileLock;
     std::atomic<bool> m_bOpen{false};
     std::atomic<bool> m_bPictureReady{false};
-    bool m_bHeaderWritten = false;
-    std::vector<int64_t> m_lastDts;  // per stream, for strictly increasing timestamps
-    PacketCounts m_written;          // packets the muxer took, under the output mutex
     CRecordingFinisher* m_finisher = nullptr;
     bool m_bSplit = false;
     int32_t m_EndNum = 1;
     std::wstring m_SpFi_SPa;
 
-    // The file under the writer's own handle, and what went wrong with files.
-    CRecordFile m_file;
-    bool m_syncOpening = true;        // an opening waits for the disk (not a split's)
-    bool m_keepClosedHandle = false;  // ReleaseOutput keeps the closed file's handle
+    // The part just closed, and what went wrong with files.
     HANDLE m_closedHandle = nullptr;  // the closed part's, until FinishClosedPart
     ClosedFile m_closedPart;          // closed by ClosePart, not yet reported
     WriteFailure m_openFailure = WriteFailure::kNone;
     std::atomic<WriteFailure> m_writeFailure{WriteFailure::kNone};
-    std::atomic<bool> m_listWriteFailed{false};
     std::atomic<bool> m_pictureSizeChanged{false};
 
-    // The periodic flush's view of the muxer, under the output lock.
-    bool m_headerHeld = false;         // an MP4 whose header waits for every stream
-    ULONGLONG m_firstPacketTick = 0;   // when this file's first packet went to the muxer
-    bool m_packetsSinceFlush = false;  // since the last periodic flush
-    bool m_muxerHoldsPackets = false;  // written to the muxer since it last put all out
-    std::vector<bool> m_startedLate;   // per stream: it had no packet when the header went out
-    CWriterFlushThread m_flushThread;
+    // What the capture sources see (the input port).
+    std::atomic<int32_t> m_ReSt{_StopState};
+    std::atomic<bool> bEnd{false};
+    RECT g_rRecord2{};                     // crop of the captured picture, set when the screen input opens
+    std::shared_timed_mutex m_packetLock;  // the split gate
 };

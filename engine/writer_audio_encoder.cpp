@@ -4,7 +4,6 @@
 
 #include "common/logger.h"
 #include "common/text_convert.h"
-#include "engine/writer.h"
 
 namespace {
 
@@ -60,51 +59,4 @@ bool acoHandle(AVFormatContext* oc, AVCodecContext** ctx, const AVCodec** codec,
     }
     *ctx = c;
     return true;
-}
-
-// Encodes one frame of the encoder's format at `time` of inTimeBase and frees it.
-// The encoder's own timestamps (which carry its delay) go to the stream; times that
-// would not move forward are pushed on by one unit.
-void CSaveVideoFileThread::HandlefFrame2(AVFrame** frame, int64_t time, AVRational inTimeBase) {
-    const char* where = "CSaveVideoFileThread::HandlefFrame2";
-    if (!m_aCtx || !m_s2 || !*frame) {
-        av_frame_free(frame);
-        return;
-    }
-    if ((*frame)->nb_samples != m_aCtx->frame_size) {
-        // Only a last frame may be short; one in the middle would end the stream.
-        LogFile(where, "[nb_samples]%d [frame_size]%d dropped", (*frame)->nb_samples, m_aCtx->frame_size);
-        av_frame_free(frame);
-        return;
-    }
-    int64_t pts = av_rescale_q(time, inTimeBase, m_aCtx->time_base);
-    if (m_lastAudioFramePts != AV_NOPTS_VALUE && pts <= m_lastAudioFramePts) pts = m_lastAudioFramePts + 1;
-    m_lastAudioFramePts = pts;
-    (*frame)->pts = pts;
-    int ret = avcodec_send_frame(m_aCtx, *frame);
-    av_frame_free(frame);
-    if (ret < 0) {
-        LogBoth(where, "[ret]%d error", ret);
-        return;
-    }
-    ReceiveAudioPackets();
-}
-
-bool CSaveVideoFileThread::ReceiveAudioPackets() {
-    AVPacket* pkt = av_packet_alloc();
-    if (!pkt) return false;
-    bool ok = true;
-    while (avcodec_receive_packet(m_aCtx, pkt) == 0) {
-        av_packet_rescale_ts(pkt, m_aCtx->time_base, m_s2->time_base);
-        pkt->stream_index = m_s2->index;
-        ok = WritePacket(pkt) && ok;
-        av_packet_unref(pkt);
-    }
-    av_packet_free(&pkt);
-    return ok;
-}
-
-void CSaveVideoFileThread::DrainAudio() {
-    if (!m_aCtx || !m_s2) return;
-    if (avcodec_send_frame(m_aCtx, nullptr) == 0) ReceiveAudioPackets();
 }

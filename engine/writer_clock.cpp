@@ -40,18 +40,18 @@ int CWriterClock::ResumesUpTo(int64_t t) const {
 
 bool CWriterClock::ResumeAwaiting(int64_t t) const { return ResumesUpTo(t) > m_resumesResolved; }
 
-void CWriterClock::SetFirstPacket(int64_t pts, bool sysUsed, bool micUsed) {
-    InAli(pts, sysUsed, micUsed);
+void CWriterClock::SetFirstPacket(int64_t pts, SourceSet used) {
+    InAli(pts, used);
     // A pause noted before a file's first packet leaves no gap in that file.
     RPaPar();
     m_firstPacketTime = pts;
 }
 
-void CWriterClock::InAli(int64_t pts, bool sysUsed, bool micUsed) {
+void CWriterClock::InAli(int64_t pts, SourceSet align) {
     std::lock_guard<std::mutex> guard(m_aliMutex);
     m_dAliTim_By_P = pts;
-    m_b_NeeAli1 = sysUsed;
-    m_b_NeeAli2 = micUsed;
+    m_b_NeeAli1 = align.Has(kSourceSystemSound);
+    m_b_NeeAli2 = align.Has(kSourceMicrophone);
 }
 
 int64_t CWriterClock::FirstPausedPts(int32_t sourceType) const {
@@ -72,40 +72,41 @@ const std::atomic<int64_t>* CWriterClock::FirstPausedSlot(int32_t sourceType) co
     }
 }
 
-bool CWriterClock::NotePausedPts(int32_t sourceType, int64_t pts, bool screenUsed, bool sysUsed, bool micUsed) {
+bool CWriterClock::NotePausedPts(int32_t sourceType, int64_t pts, SourceSet used) {
     std::atomic<int64_t>* slot = FirstPausedSlot(sourceType);
     if (!slot || g_llPause_StartTime > 0) return false;
     if (*slot == 0) *slot = pts;
     // Every used source takes part, so without sound the screen alone decides where
     // the pause began.
-    SetPauseStart(screenUsed, sysUsed, micUsed);
+    SetPauseStart(used);
     return true;
 }
 
-void CWriterClock::SetPauseStart(bool screenUsed, bool sysUsed, bool micUsed) {
+void CWriterClock::SetPauseStart(SourceSet used) {
     std::lock_guard<std::mutex> guard(m_aliMutex);
     if (g_llPause_StartTime > 0) return;
     int64_t start = 0;
     const struct {
-        bool used;
+        int32_t type;
         int64_t pts;
-    } sources[] = {
-        {screenUsed, m_firstPausedPtsScreen}, {sysUsed, m_firstPausedPtsSys}, {micUsed, m_firstPausedPtsMic}};
+    } sources[] = {{kSourceScreen, m_firstPausedPtsScreen},
+                   {kSourceSystemSound, m_firstPausedPtsSys},
+                   {kSourceMicrophone, m_firstPausedPtsMic}};
     for (const auto& s : sources) {
-        if (!s.used) continue;
+        if (!used.Has(s.type)) continue;
         if (s.pts <= 0) return;
         start = std::max(start, s.pts);
     }
     g_llPause_StartTime = start;
 }
 
-void CWriterClock::ResolvePause(int64_t pts, int64_t captured, bool sysUsed, bool micUsed) {
+void CWriterClock::ResolvePause(int64_t pts, int64_t captured, SourceSet used) {
     int64_t start = g_llPause_StartTime;
     if (start <= 0 && !ResumeAwaiting(captured)) return;  // no pause to take out
     if (start <= 0)  // a source noted nothing (it stalled, or the pause was shorter than its packets)
         start = std::max({m_firstPausedPtsScreen.load(), m_firstPausedPtsSys.load(), m_firstPausedPtsMic.load()});
     if (start > 0 && pts > start) _alGa_TotTim1 += pts - start;
-    InAli(pts, sysUsed, micUsed);
+    InAli(pts, used);
     RPaPar();
     const int resumes = ResumesUpTo(captured);
     if (resumes > m_resumesResolved) m_resumesResolved = resumes;

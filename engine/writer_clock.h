@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "engine/ffmpeg_api.h"
+#include "engine/source_set.h"
 #include "engine/writer_sound_queue.h"
 
 class CWriterClock {
@@ -49,10 +50,10 @@ public:
     // pts for the used sound sources, a pause noted before it is forgotten, and then
     // the first-packet time becomes pts (so a source that sees it set finds the
     // reference in place). Leading capture thread.
-    void SetFirstPacket(int64_t pts, bool sysUsed, bool micUsed);
-    // Sets the alignment reference and which sound sources still have to align their
-    // first frame to it. Leading capture thread.
-    void InAli(int64_t pts, bool sysUsed, bool micUsed);
+    void SetFirstPacket(int64_t pts, SourceSet used);
+    // Sets the alignment reference and which sound sources (those of `align`) still
+    // have to align their first frame to it. Leading capture thread.
+    void InAli(int64_t pts, SourceSet align);
 
     // --- Pause, capture threads ---
     // The pts at which the pause now being accounted began; 0 when none.
@@ -64,14 +65,14 @@ public:
     // pts when it has none; once every used source has one, the pause start becomes
     // the latest of them. false (nothing noted) when the pause start was already set
     // or sourceType has no slot.
-    bool NotePausedPts(int32_t sourceType, int64_t pts, bool screenUsed, bool sysUsed, bool micUsed);
+    bool NotePausedPts(int32_t sourceType, int64_t pts, SourceSet used);
     // The leading source's first kept packet after a pause, captured at `captured`:
     // the time from the pause start (the latest first paused pts of the sources that
     // noted one, when not every source did) to pts joins the accumulated pause, the
     // alignment reference moves to pts, the pause parameters are zeroed and every
     // pause that ended by `captured` counts as taken out. Nothing changes while no
     // pause start is set and no pause ended by `captured` waits.
-    void ResolvePause(int64_t pts, int64_t captured, bool sysUsed, bool micUsed);
+    void ResolvePause(int64_t pts, int64_t captured, SourceSet used);
     // Zeroes g_llPause_StartTime and the first paused pts of every source.
     void RPaPar();
     // Zeroes the accumulated pause, the alignment reference, both need-alignment flags
@@ -106,7 +107,7 @@ private:
     const std::atomic<int64_t>* FirstPausedSlot(int32_t sourceType) const;
     int64_t& PendingSamples(int32_t sourceType);
     bool& NeedFlag(int32_t sourceType);
-    void SetPauseStart(bool screenUsed, bool sysUsed, bool micUsed);
+    void SetPauseStart(SourceSet used);
 
     std::atomic<int64_t> m_firstPacketTime{0};
     std::atomic<int64_t> g_llPause_StartTime{0};

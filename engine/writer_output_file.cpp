@@ -1,18 +1,12 @@
-// Opening and finishing output files.
+// The output file: the container, its header and trailer, every packet's write and
+// the periodic hand-over of what the muxer holds.
 #include "engine/writer_output_file.h"
 
-#include <cerrno>
 #include <cstring>
-#include <cwchar>
 
 #include "common/logger.h"
 #include "common/text_convert.h"
-#include "engine/recording_finish.h"
-#include "engine/recording_finisher.h"
-#include "engine/writer.h"
-#include "engine/writer_audio_encoder.h"
 #include "engine/writer_output_names.h"
-#include "engine/writer_video_encoder.h"
 
 namespace {
 const char* const kOpen = "CSaveVideoFileThread::HandleoStream";
@@ -35,40 +29,55 @@ void oCtRele(AVFormatContext** oc) {
     *oc = nullptr;
 }
 
-std::wstring CSaveVideoFileThread::NFiNa_SpFi() {
-    const int n = m_EndNum++;
-    LogBoth("CSaveVideoFileThread::NFiNa_SpFi", "[m_SpFi_SPa]%s [m_EndNum]%d", WideToUtf8(m_SpFi_SPa).c_str(),
-            m_EndNum);
-    return PartFileName(m_SpFi_SPa, n);
+COutputFile::COutputFile(osRecord* owner, std::function<void(WriteFailure)> failed)
+    : m_owner(owner), m_failed(std::move(failed)) {}
+
+COutputFile::~COutputFile() {
+    StopFlushing();
+    if (HANDLE kept = Close(false)) CloseHandle(kept);
 }
 
-// A file that exists is never written over: a part, too, takes the first free name
-// (a recording started in the same second as the last one finds its parts there, the
-// last of them maybe still being copied).
-std::wstring CSaveVideoFileThread::ChooseFileName() { return UniqueFileName(m_bSplit ? NFiNa_SpFi() : m_of); }
-
-bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
-    const SettingRecord settings = CSettingData::GetInstance()->GetSettings();
-    std::unique_lock<std::shared_mutex> file(m_fileLock);
-    ReleaseOutput();  // whatever a failed opening left behind
-    m_lastSoundTime = 0;
-    m_of = ChooseFileName();
-    m_openFailure = WriteFailure::kNone;
-    m_writeFailure = WriteFailure::kNone;
-    m_syncOpening = syncToDisk;
-    const bool opened = OpenOutput(settings);
-    m_syncOpening = true;
-    if (!opened) {
-        const bool created = m_file.IsOpen();
-        if (m_openFailure == WriteFailure::kNone) m_openFailure = WriteFailure::kOther;
-        ReleaseOutput();
-        if (created) DeleteFileW(m_of.c_str());  // holds no recording
+bool COutputFile::Create(const std::wstring& path) {
+    m_path = path;
+    const std::string name = WideToUtf8(path);  // FFmpeg's file layer reads UTF-8
+    if (avformat_alloc_output_context2(&m_oc, nullptr, nullptr, name.c_str()) < 0 || !m_oc) {
+        LogBoth(kOpen, "avformat_alloc_output_context2 Error");
         return false;
     }
-    if (!MarkUnfinished(m_of))
-        LogBoth(kOpen, "[file]%s its unfinished marker could not be made error", WideToUtf8(m_of).c_str());
-    m_bOpen = true;
-    m_bPictureReady = m_oBuf != nullptr;
+    m_videoIndex = -1;
+    return true;
+}
+
+void COutputFile::SetVideoStream(int index, AVRational timeBase, int frameRate) {
+    m_videoIndex = index;
+    m_videoTimeBase = timeBase;
+    m_frameRate = frameRate;
+}
+
+bool COutputFile::Open(bool sync, WriteFailure* failure) {
+    av_dump_format(m_oc, 0, WideToUtf8(m_path).c_str(), 1);
+    if (!MakeFile(sync, failure) || !WriteHeader(sync, failure)) return false;
+    m_headerWritten = true;
+    m_lastDts.assign(m_oc->nb_streams, AV_NOPTS_VALUE);
+    m_written = PacketCounts{};
+    return true;
+}
+
+bool COutputFile::MakeFile(bool sync, WriteFailure* failure) {
+    const std::string name = WideToUtf8(m_path);
+    if (!CrD_MuLe(FolderOf(m_path))) {
+        *failure = WriteFailureOfWinError(GetLastError());
+        LogBoth(kOpen, "[file]%s !CrD_MuLe(...) error.", name.c_str());
+        return false;
+    }
+    if (m_oc->oformat->flags & AVFMT_NOFILE) return true;
+    if (!m_file.Open(m_path, sync)) {
+        *failure = m_file.Failure();
+        LogBoth(kOpen, "[ret_avio_open]%d error", AVERROR(EIO));
+        return false;
+    }
+    m_oc->pb = m_file.Context();
+    m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
     return true;
 }
 
@@ -78,7 +87,7 @@ bool CSaveVideoFileThread::HandleoStream(bool syncToDisk) {
 // start is in it), but not for long: PutHeldPacketsOut. The interleaving holds a
 // packet for at most a second while another stream has none. The header must reach
 // the disk: a file that cannot take it is no recording.
-bool CSaveVideoFileThread::WriteHeader() {
+bool COutputFile::WriteHeader(bool sync, WriteFailure* failure) {
     AVDictionary* options = nullptr;
     const bool mp4 = strcmp(m_oc->oformat->name, "mp4") == 0;
     if (mp4) {
@@ -93,245 +102,56 @@ bool CSaveVideoFileThread::WriteHeader() {
     int ret = avformat_write_header(m_oc, &options);
     av_dict_free(&options);
     if (ret >= 0) {
-        if (m_syncOpening)
+        if (sync)
             m_file.Flush(true);
         else
             m_file.FlushToWindows();
         if (m_file.Failure() == WriteFailure::kNone) return true;
-        m_openFailure = m_file.Failure();
-        LogBoth(kOpen, "[file]%s %s: the header could not be written error", WideToUtf8(m_of).c_str(),
-                WriteFailureText(m_openFailure));
+        *failure = m_file.Failure();
+        LogBoth(kOpen, "[file]%s %s: the header could not be written error", WideToUtf8(m_path).c_str(),
+                WriteFailureText(*failure));
         return false;
     }
-    char text[128] = {};
-    av_strerror(ret, text, sizeof text);
-    LogBoth(kOpen, "[avformat_write_header]%d %s error", ret, text);
-    m_openFailure = m_file.Failure() != WriteFailure::kNone ? m_file.Failure() : WriteFailureOfAvError(ret);
+    LogBoth(kOpen, "[avformat_write_header]%d %s error", ret, AvErrorText(ret).c_str());
+    *failure = m_file.Failure() != WriteFailure::kNone ? m_file.Failure() : WriteFailureOfAvError(ret);
     return false;
 }
 
-bool CSaveVideoFileThread::OpenOutput(const SettingRecord& settings) {
-    const std::string name = WideToUtf8(m_of);  // FFmpeg's file layer reads UTF-8
-    if (avformat_alloc_output_context2(&m_oc, nullptr, nullptr, name.c_str()) < 0 || !m_oc) {
-        LogBoth(kOpen, "avformat_alloc_output_context2 Error");
-        return false;
-    }
-    if (m_bUseVideo && !OpenVideoStream(settings)) return false;
-    if (g_userSelMode != kSelModeSoundOnly) {
-        const RECT& r = g_rRecord2;
-        if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
-            LogBoth(kOpen, "error RIEy(g_rRecord2)");
-            return false;
-        }
-        IYFrame(&m_pFrame, &m_oBuf, AV_PIX_FMT_YUV420P, r.right - r.left, r.bottom - r.top);
-    }
-    if (m_audioCodecId != AV_CODEC_ID_NONE && (m_bUseSys || m_bUseMic) && !OpenAudioStream(settings)) return false;
-    if (m_aCtx && !CreateConverters()) {
-        m_openFailure = WriteFailure::kSoundFormat;
-        LogBoth(kOpen, "the sound of the devices cannot be converted for the encoder error");
-        return false;
-    }
-    av_dump_format(m_oc, 0, name.c_str(), 1);
-    if (!w_on(name)) return false;
-    if (!WriteHeader()) return false;
-    m_bHeaderWritten = true;
-    m_lastDts.assign(m_oc->nb_streams, AV_NOPTS_VALUE);
-    m_written = PacketCounts{};
-    const int queueChannels = TwoSources() ? kMixChannels : m_nChannels;
-    return m_micQueue.Alloc(queueChannels) && m_sysQueue.Alloc(queueChannels);
+void COutputFile::WriteTrailer() {
+    int ret = av_write_trailer(m_oc);
+    if (ret < 0) LogBoth(kClose, "[av_write_trailer]%d error", ret);
+    if (m_oc->pb && m_oc->pb->error < 0 && m_file.Failure() == WriteFailure::kNone)
+        NoteFailure(WriteFailureOfAvError(m_oc->pb->error));
 }
 
-bool CSaveVideoFileThread::OpenVideoStream(const SettingRecord& settings) {
-    const RECT& r = g_rRecord2;
-    if (!vcoHandle(m_oc, &m_vCtx, &m_vCodec, AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, r.right - r.left, r.bottom - r.top,
-                   ParseVideoBitrate(settings.VBitrate), m_frameRate, kVideoQmin, quality_to_value(settings.Definition),
-                   kVideoMaxBFrames)) {
-        LogBoth(kOpen, "!vcoHandle()");
-        return false;
-    }
-    if (!cnStream(m_oc, &m_s1, m_vCtx, m_frameRate)) {
-        LogBoth(kOpen, "!cnStream()");
-        return false;
-    }
-    m_videoFrameCount = 0;
-    m_videoTimes.clear();
-    return true;
-}
-
-bool CSaveVideoFileThread::OpenAudioStream(const SettingRecord& settings) {
-    const int rate = TwoSources() ? kMixSampleRate : (m_bUseSys ? m_Frame1.in_sample_rate : m_Frame2.in_sample_rate);
-    if (!acoHandle(m_oc, &m_aCtx, &m_aCodec, m_audioCodecId, m_nChannels, rate, ParseAudioBitrate(settings.ABitrate))) {
-        LogBoth(kOpen, "!acoHandle error");
-        return false;
-    }
-    m_encFormat = {m_aCtx->ch_layout.nb_channels, m_aCtx->sample_fmt, m_aCtx->sample_rate, 0};
-    m_lastAudioFramePts = AV_NOPTS_VALUE;
-    return cnStream(m_oc, &m_s2, m_aCtx, m_aCtx->sample_rate);
-}
-
-bool CSaveVideoFileThread::w_on(const std::string& utf8Name) {
-    if (!m_oc) {
-        LogBoth(kOpen, "!oc || !*oc error.");
-        return false;
-    }
-    if (!CrD_MuLe(FolderOf(m_of))) {
-        m_openFailure = WriteFailureOfWinError(GetLastError());
-        LogBoth(kOpen, "[file]%s !CrD_MuLe(...) error.", utf8Name.c_str());
-        return false;
-    }
-    if (m_oc->oformat->flags & AVFMT_NOFILE) return true;
-    if (!m_file.Open(m_of, m_syncOpening)) {
-        m_openFailure = m_file.Failure();
-        LogBoth(kOpen, "[ret_avio_open]%d error", AVERROR(EIO));
-        return false;
-    }
-    m_oc->pb = m_file.Context();
-    m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
-    return true;
-}
-
-// Frees every context, picture, queue and pending frame of the current file.
-void CSaveVideoFileThread::ReleaseOutput() {
-    m_bOpen = false;
-    m_bPictureReady = false;
-    avcodec_free_context(&m_vCtx);
-    avcodec_free_context(&m_aCtx);
-    if (m_oBuf) av_freep(&m_oBuf);
-    av_frame_free(&m_pFrame);
-    int leftSys = m_sysQueue.Free();
-    int leftMic = m_micQueue.Free();
-    if (leftSys || leftMic) LogFile(kClose, "[len_sys]%d [len_mic]%d left in Fifo", leftSys, leftMic);
-    ClearPending(true);
+HANDLE COutputFile::Close(bool keepHandle) {
+    HANDLE kept = nullptr;
     if (m_oc && m_oc->pb == m_file.Context()) m_oc->pb = nullptr;  // the file's own, closed below
-    if (m_keepClosedHandle)
-        m_closedHandle = m_file.CloseKeepingHandle();
+    if (keepHandle)
+        kept = m_file.CloseKeepingHandle();
     else
         m_file.Close();
     oCtRele(&m_oc);
-    m_s1 = m_s2 = nullptr;
-    m_bHeaderWritten = false;
+    m_headerWritten = false;
     m_lastDts.clear();
+    return kept;
 }
 
-void CSaveVideoFileThread::coPutFun() {
-    ClosePart(false);
-    FinishClosedPart();
+void COutputFile::NoteFailure(WriteFailure failure) {
+    if (m_failed) m_failed(failure);
 }
 
-// keepHandle: what was written is handed to Windows and the handle kept, so that
-// the wait for the disk comes in FinishClosedPart, after a split's gate.
-void CSaveVideoFileThread::ClosePart(bool keepHandle) {
-    LogBoth(kClose, "start");
-    bool written;
+bool COutputFile::Flush(HANDLE* sync, uint64_t* opening, std::wstring* path) {
+    if (!m_oc || !m_oc->pb) return false;
     {
-        std::unique_lock<std::shared_mutex> file(m_fileLock);
-        m_bOpen = false;
-        m_bPictureReady = false;
-        written = m_oc && m_bHeaderWritten;
-        if (written) {
-            DrainVideo();
-            DrainAudio();
-            int ret = av_write_trailer(m_oc);
-            if (ret < 0) LogBoth(kClose, "[av_write_trailer]%d error", ret);
-            if (m_oc->pb && m_oc->pb->error < 0 && m_file.Failure() == WriteFailure::kNone)
-                NoteWriteFailure(WriteFailureOfAvError(m_oc->pb->error));
-        }
-        m_keepClosedHandle = keepHandle && written;
-        ReleaseOutput();
-        m_keepClosedHandle = false;
-        if (written) NoteCloseFailure();
+        std::lock_guard<std::mutex> out(m_outMutex);
+        PutHeldPacketsOut();
+        avio_flush(m_oc->pb);
+        m_packetsSinceFlush = false;
     }
-    m_closedPart = ClosedFile{};
-    if (written && m_written.video + m_written.audio == 0) {
-        RemoveEmptyFile();
-    } else if (written) {
-        m_closedPart.path = m_of;
-        m_closedPart.countsKnown = true;
-        m_closedPart.counts = m_written;
-    }
-}
-
-// A file that holds no packet (a part opened by a split and stopped while paused, a
-// stop before the first picture) is no recording: it goes, with its marker.
-void CSaveVideoFileThread::RemoveEmptyFile() {
-    if (m_closedHandle) CloseHandle(m_closedHandle);
-    m_closedHandle = nullptr;
-    if (DeleteFileW(m_of.c_str()))
-        LogBoth(kClose, "[file]%s holds nothing: removed", WideToUtf8(m_of).c_str());
-    else
-        LogBoth(kClose, "[file]%s [error]%lu holds nothing, but could not be removed error", WideToUtf8(m_of).c_str(),
-                GetLastError());
-    ClearUnfinished(m_of);
-}
-
-// The closed part's last data to the disk, then it is reported and made whole.
-void CSaveVideoFileThread::FinishClosedPart() {
-    const DWORD synced = CRecordFile::SyncHandle(m_closedPart.path, m_closedHandle);
-    m_closedHandle = nullptr;
-    if (synced != ERROR_SUCCESS) {
-        LogBoth(kClose, "[file]%s [error]%lu its end could not be put on the disk error",
-                WideToUtf8(m_closedPart.path).c_str(), synced);
-        NoteWriteFailure(WriteFailureOfWinError(synced));
-    }
-    if (!m_closedPart.path.empty()) FinishClosedFile(m_closedPart);
-    m_closedPart = ClosedFile{};
-    LogBoth(kClose, "end");
-}
-
-void CSaveVideoFileThread::DiscardFile() {
-    std::unique_lock<std::shared_mutex> file(m_fileLock);
-    if (!m_bOpen) return;
-    ReleaseOutput();
-    DeleteFileW(m_of.c_str());
-    ClearUnfinished(m_of);
-    LogBoth("CSaveVideoFileThread::DiscardFile", "[file]%s given up: deleted", WideToUtf8(m_of).c_str());
-}
-
-// The drain, the trailer and the last flush at the close write too: a failure
-// there ends the recording as one in the middle would.
-void CSaveVideoFileThread::NoteCloseFailure() {
-    if (m_file.Failure() != WriteFailure::kNone) NoteWriteFailure(m_file.Failure());
-}
-
-// A closed file is reported at once; it is made whole (an MP4 made ordinary) and
-// listed only when it plays (a write that failed may have left nothing), on the
-// finisher's worker when there is one.
-void CSaveVideoFileThread::FinishClosedFile(const ClosedFile& closed) {
-    if (m_finisher) {
-        if (m_owner) m_owner->OnFileFinished(closed.path);
-        m_finisher->Add(closed);
-        return;
-    }
-    const FinishedFile finished = FinishClosedRecording(closed);
-    if (finished.listWriteFailed) m_listWriteFailed = true;
-    if (m_owner) m_owner->OnFileFinished(closed.path);
-}
-
-// Flush thread, every CRecordFile::kFlushPeriodMs: what the muxer holds goes into the
-// file, and the file to the disk. Only the hand-over into the file is under the
-// output lock; the wait for the disk is under no lock.
-void CSaveVideoFileThread::PeriodicFlush() {
-    HANDLE sync;
-    uint64_t opening;
-    std::wstring path;
-    {
-        std::shared_lock<std::shared_mutex> file(m_fileLock);
-        if (!m_bOpen || !m_oc || !m_oc->pb || m_writeFailure != WriteFailure::kNone) return;
-        {
-            std::lock_guard<std::mutex> out(m_outMutex);
-            PutHeldPacketsOut();
-            avio_flush(m_oc->pb);
-            m_packetsSinceFlush = false;
-        }
-        sync = m_file.HandleForSync(&opening);
-        path = m_file.Path();
-    }
-    // The wait for the disk holds no lock of the writer: a split meanwhile does not
-    // wait for it with the capture held.
-    const DWORD error = CRecordFile::SyncHandle(path, sync);
-    if (error == ERROR_SUCCESS) return;
-    std::shared_lock<std::shared_mutex> file(m_fileLock);
-    m_file.NoteSyncFailure(opening, error);
+    *sync = m_file.HandleForSync(opening);
+    *path = m_file.Path();
+    return true;
 }
 
 // Under the output lock. An MP4 whose header still waits for a stream that has no
@@ -343,7 +163,7 @@ void CSaveVideoFileThread::PeriodicFlush() {
 // recorded before it (a killed recording loses at most the last period); another
 // container's when no packet has come for a whole period (the capture stalls).
 // After a cut an MP4's next fragment keeps its own start time.
-void CSaveVideoFileThread::PutHeldPacketsOut() {
+void COutputFile::PutHeldPacketsOut() {
     if (m_headerHeld && avio_tell(m_oc->pb) > 0) m_headerHeld = false;  // every stream had its first packet
     bool streamWithout = false;
     for (int64_t dts : m_lastDts) streamWithout = streamWithout || dts == AV_NOPTS_VALUE;
@@ -351,7 +171,7 @@ void CSaveVideoFileThread::PutHeldPacketsOut() {
         for (size_t i = 0; i < m_lastDts.size(); ++i) m_startedLate[i] = m_lastDts[i] == AV_NOPTS_VALUE;
         LogBoth("CSaveVideoFileThread::PeriodicFlush",
                 "[file]%s a stream has no packet %llu ms after the first: the file goes on without waiting",
-                WideToUtf8(m_of).c_str(), static_cast<unsigned long long>(kStreamWaitMs));
+                WideToUtf8(m_path).c_str(), static_cast<unsigned long long>(kStreamWaitMs));
         av_interleaved_write_frame(m_oc, nullptr);
         av_write_frame(m_oc, nullptr);  // the header alone
         av_opt_set(m_oc->priv_data, "movflags", "+frag_discont", 0);
@@ -370,13 +190,50 @@ void CSaveVideoFileThread::PutHeldPacketsOut() {
     if (strcmp(m_oc->oformat->name, "mp4") == 0) av_opt_set(m_oc->priv_data, "movflags", "+frag_discont", 0);
 }
 
-// Frame paths, any capture thread: the first failure is kept and the file takes
-// nothing more.
-void CSaveVideoFileThread::NoteWriteFailure(WriteFailure failure) {
-    WriteFailure none = WriteFailure::kNone;
-    if (!m_writeFailure.compare_exchange_strong(none, failure)) return;
-    m_bOpen = false;
-    m_bPictureReady = false;
-    LogBoth("CSaveVideoFileThread::WritePacket", "[file]%s %s: the recording cannot go on error",
-            WideToUtf8(m_of).c_str(), WriteFailureText(failure));
+// Under the output mutex: pushes a timestamp that would repeat or go back to one unit
+// after the stream's last, reports the size to the owner and writes with interleaving.
+bool COutputFile::WritePacket(AVPacket* pkt) {
+    std::lock_guard<std::mutex> guard(m_outMutex);
+    const int index = pkt->stream_index;
+    if (index < 0 || static_cast<size_t>(index) >= m_lastDts.size()) return false;
+    // A stream that started after the MP4's header went out places its first fragment
+    // at its first packet's time, which must not lie before the start: the encoder's
+    // lead-in before 0 is left out.
+    if (m_startedLate[index] && pkt->pts != AV_NOPTS_VALUE && pkt->pts < 0) {
+        LogFile("CSaveVideoFileThread::WritePacket", "[stream]%d [pkt.pts]%lld before the start: left out", index,
+                static_cast<long long>(pkt->pts));
+        return true;
+    }
+    int64_t& last = m_lastDts[index];
+    if (pkt->dts == AV_NOPTS_VALUE) pkt->dts = pkt->pts;
+    if (last != AV_NOPTS_VALUE && pkt->dts <= last) {
+        const int64_t shift = last + 1 - pkt->dts;
+        pkt->dts += shift;
+        if (pkt->pts != AV_NOPTS_VALUE && pkt->pts < pkt->dts) pkt->pts = pkt->dts;
+    }
+    last = pkt->dts;
+    // A fragment of an MP4 ends without the next packet known: its last picture
+    // lasts what its packet says.
+    const bool video = index == m_videoIndex;
+    if (pkt->duration <= 0 && video && m_frameRate > 0)
+        pkt->duration = av_rescale_q(1, AVRational{1, m_frameRate}, m_videoTimeBase);
+    const int64_t pts = pkt->pts;
+    if (m_owner) m_owner->OnBytesWritten(pkt->size);
+    if (!m_firstPacketTick) m_firstPacketTick = GetTickCount64();
+    m_packetsSinceFlush = m_muxerHoldsPackets = true;
+    // The file reaches the disk from the flush thread (PeriodicFlush), not here.
+    int ret = av_interleaved_write_frame(m_oc, pkt);
+    WriteFailure failure = m_file.Failure();
+    if (failure == WriteFailure::kNone && m_oc->pb && m_oc->pb->error < 0)
+        failure = WriteFailureOfAvError(m_oc->pb->error);
+    if (ret < 0 || failure != WriteFailure::kNone) {
+        LogBoth("CSaveVideoFileThread::WritePacket", "[errstr]%s [stream]%d [pkt.pts]%lld error",
+                AvErrorText(ret).c_str(), index, static_cast<long long>(pts));
+        // A packet the muxer refused costs that packet; a file that takes no more
+        // ends the recording.
+        if (failure != WriteFailure::kNone) NoteFailure(failure);
+        return false;
+    }
+    ++(video ? m_written.video : m_written.audio);
+    return true;
 }

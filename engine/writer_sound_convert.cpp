@@ -6,12 +6,6 @@ AudioFormat InputFormat(const AudioInputParams& p) {
     return {p.channels, static_cast<AVSampleFormat>(p.sample_fmt), p.in_sample_rate, p.channel_layout};
 }
 
-AudioFormat InputFormatAtOutputRate(const AudioInputParams& p) {
-    AudioFormat f = InputFormat(p);
-    f.sampleRate = p.out_sample_rate;
-    return f;
-}
-
 AudioFormat FrameFormat(const AVFrame* frame) {
     AudioFormat f;
     f.channels = frame->ch_layout.nb_channels;
@@ -39,12 +33,6 @@ AVFrame* AllocAudioFrame(const AudioFormat& f, int samples) {
     frame->nb_samples = samples;
     frame->ch_layout = LayoutOf(f);
     if (av_frame_get_buffer(frame, 0) < 0) av_frame_free(&frame);
-    return frame;
-}
-
-AVFrame* AllocSilenceFrame(const AudioFormat& f, int samples) {
-    AVFrame* frame = AllocAudioFrame(f, samples);
-    if (frame) av_samples_set_silence(frame->extended_data, 0, samples, f.channels, f.sampleFmt);
     return frame;
 }
 

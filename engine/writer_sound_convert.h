@@ -19,9 +19,8 @@ struct AudioFormat {
     bool operator!=(const AudioFormat& o) const { return !(*this == o); }
 };
 
-// The format of a capture input at its own rate, or at its output rate.
+// The format of a capture input at its own rate.
 AudioFormat InputFormat(const AudioInputParams& p);
-AudioFormat InputFormatAtOutputRate(const AudioInputParams& p);
 // The format a decoded frame carries.
 AudioFormat FrameFormat(const AVFrame* frame);
 // Channel layout of a format: its mask when that names its channel count, else the default.
@@ -29,8 +28,6 @@ AVChannelLayout LayoutOf(const AudioFormat& f);
 
 // A frame of `samples` samples in format f, with its buffers; null on failure.
 AVFrame* AllocAudioFrame(const AudioFormat& f, int samples);
-// A frame of silence in format f.
-AVFrame* AllocSilenceFrame(const AudioFormat& f, int samples);
 
 class CResampler {
 public:

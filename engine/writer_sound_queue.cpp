@@ -22,11 +22,6 @@ int CSoundQueue::Free() {
     return left;
 }
 
-bool CSoundQueue::Exists() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return fifo_ != nullptr;
-}
-
 int CSoundQueue::Channels() {
     std::lock_guard<std::mutex> guard(lock_);
     return channels_;

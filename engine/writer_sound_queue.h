@@ -17,7 +17,6 @@ public:
     bool Alloc(int channels);
     // Frees the queue; returns how many samples were left in it.
     int Free();
-    bool Exists();
     int Channels();
     int Size();
 

@@ -6,7 +6,7 @@
 #include "common/logger.h"
 #include "common/text_convert.h"
 #include "engine/capture_crop_scaler.h"
-#include "engine/writer.h"
+#include "engine/writer_output_file.h"
 
 int quality_to_value(const std::wstring& definition) {
     if (definition == L"原画") return 18;
@@ -105,69 +105,90 @@ void IYFrame(AVFrame** frame, uint8_t** buffer, AVPixelFormat pixelFormat, int w
     *buffer = b;
 }
 
+bool CVideoEncoder::Open(AVFormatContext* oc, int width, int height, int64_t bitRate, int frameRate, int qmax) {
+    const char* where = "CSaveVideoFileThread::HandleoStream";
+    if (!vcoHandle(oc, &m_ctx, &m_codec, AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, width, height, bitRate, frameRate,
+                   kVideoQmin, qmax, kVideoMaxBFrames)) {
+        LogBoth(where, "!vcoHandle()");
+        return false;
+    }
+    if (!cnStream(oc, &m_stream, m_ctx, frameRate)) {
+        LogBoth(where, "!cnStream()");
+        return false;
+    }
+    m_frameCount = 0;
+    m_times.clear();
+    return true;
+}
+
+bool CVideoEncoder::MakePicture(int width, int height) {
+    IYFrame(&m_picture, &m_buffer, AV_PIX_FMT_YUV420P, width, height);
+    return HasPicture();
+}
+
+void CVideoEncoder::Close() {
+    avcodec_free_context(&m_ctx);
+    if (m_buffer) av_freep(&m_buffer);
+    av_frame_free(&m_picture);
+    m_stream = nullptr;
+    m_codec = nullptr;
+}
+
 // The encoder lets go of each picture it is given before it returns its packets; if a
 // reference is still held elsewhere, the picture moves to a buffer of its own, laid out
 // the same, rather than be written under that reference.
-bool CSaveVideoFileThread::MakePictureWritable() {
-    if (av_frame_is_writable(m_pFrame)) return true;
-    const int size = LayOut(m_pFrame, nullptr, AV_PIX_FMT_YUV420P, m_pFrame->width, m_pFrame->height);
+bool CVideoEncoder::MakePictureWritable() {
+    if (av_frame_is_writable(m_picture)) return true;
+    const int size = LayOut(m_picture, nullptr, AV_PIX_FMT_YUV420P, m_picture->width, m_picture->height);
     AVBufferRef* fresh = size > 0 ? av_buffer_allocz(size) : nullptr;
     if (!fresh) return false;
-    av_buffer_unref(&m_pFrame->buf[0]);
-    m_pFrame->buf[0] = fresh;
-    LayOut(m_pFrame, fresh->data, AV_PIX_FMT_YUV420P, m_pFrame->width, m_pFrame->height);
+    av_buffer_unref(&m_picture->buf[0]);
+    m_picture->buf[0] = fresh;
+    LayOut(m_picture, fresh->data, AV_PIX_FMT_YUV420P, m_picture->width, m_picture->height);
     LogFile("CSaveVideoFileThread::HandlefFrame1", "picture still referenced: a new buffer");
     return true;
 }
 
-bool CSaveVideoFileThread::HandlefFrame1(const AVFrame* captured, CCropScaler& scaler, int64_t time,
-                                         AVRational inTimeBase) {
-    std::shared_lock<std::shared_mutex> file(m_fileLock);
-    if (!m_bOpen || !m_oc || !m_vCtx || !m_s1 || !m_pFrame || time < 0 || inTimeBase.den <= 0) return false;
-    if (!MakePictureWritable()) return false;
-    if (!scaler.Convert(captured, m_pFrame)) {
-        // A device that changed its size keeps delivering such pictures: said once.
-        if (!m_pictureSizeChanged.exchange(true))
-            LogBoth("CSaveVideoFileThread::HandlefFrame1",
-                    "[w]%d [h]%d picture does not hold the record area: the picture is lost from here on error",
-                    captured ? captured->width : 0, captured ? captured->height : 0);
-        return false;
-    }
-    m_pFrame->pts = m_videoFrameCount++;
-    m_videoTimes.push_back(av_rescale_q(time, inTimeBase, m_s1->time_base));
-    int ret = avcodec_send_frame(m_vCtx, m_pFrame);
+CVideoEncoder::PictureOutcome CVideoEncoder::Encode(const AVFrame* captured, CCropScaler& scaler, int64_t time,
+                                                    AVRational inTimeBase, CPacketSink& sink) {
+    if (!IsOpen() || !m_picture || time < 0 || inTimeBase.den <= 0) return PictureOutcome::kRefused;
+    if (!MakePictureWritable()) return PictureOutcome::kRefused;
+    if (!scaler.Convert(captured, m_picture)) return PictureOutcome::kWrongSize;
+    m_picture->pts = m_frameCount++;
+    m_times.push_back(av_rescale_q(time, inTimeBase, m_stream->time_base));
+    int ret = avcodec_send_frame(m_ctx, m_picture);
     if (ret < 0) {
-        m_videoTimes.pop_back();
+        m_times.pop_back();
         LogFile("CSaveVideoFileThread::HandlefFrame1", "[ret]%d error", ret);
-        return false;
+        return PictureOutcome::kRefused;
     }
-    return ReceiveVideoPackets();
+    return ReceivePackets(sink) ? PictureOutcome::kEncoded : PictureOutcome::kRefused;
 }
 
 // With no B-frames the encoder gives the pictures back in the order they went in, so
 // each packet takes the oldest stream time still waiting.
-bool CSaveVideoFileThread::ReceiveVideoPackets() {
+bool CVideoEncoder::ReceivePackets(CPacketSink& sink) {
     AVPacket* pkt = av_packet_alloc();
     if (!pkt) return false;
     bool ok = true;
-    while (avcodec_receive_packet(m_vCtx, pkt) == 0) {
-        if (m_videoTimes.empty()) {
+    while (avcodec_receive_packet(m_ctx, pkt) == 0) {
+        if (m_times.empty()) {
             av_packet_unref(pkt);
             continue;
         }
-        pkt->pts = pkt->dts = m_videoTimes.front();
-        m_videoTimes.pop_front();
-        pkt->duration = av_rescale_q(1, m_vCtx->time_base, m_s1->time_base);
-        pkt->stream_index = m_s1->index;
-        ok = WritePacket(pkt) && ok;
+        pkt->pts = pkt->dts = m_times.front();
+        m_times.pop_front();
+        pkt->duration = av_rescale_q(1, m_ctx->time_base, m_stream->time_base);
+        pkt->stream_index = m_stream->index;
+        ok = sink.WritePacket(pkt) && ok;
         av_packet_unref(pkt);
     }
     av_packet_free(&pkt);
     return ok;
 }
 
-void CSaveVideoFileThread::DrainVideo() {
-    if (!m_vCtx || !m_s1) return;
-    if (avcodec_send_frame(m_vCtx, nullptr) == 0) ReceiveVideoPackets();
-    m_videoTimes.clear();
+void CVideoEncoder::Drain(CPacketSink& sink) {
+    if (!IsOpen()) return;
+    if (avcodec_send_frame(m_ctx, nullptr) == 0) ReceivePackets(sink);
+    m_times.clear();
 }

@@ -6,9 +6,9 @@
 
 #include <cwchar>
 
+#include "common/date_time_text.h"
 #include "common/logger.h"
 #include "common/text_convert.h"
-#include "schedule/date_time_text.h"
 #include "schedule/layouts/plan_add_task_names.h"
 #include "schedule/plan_task_manager.h"
 #include "schedule/task_popups.h"

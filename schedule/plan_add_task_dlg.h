@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "schedule/clock_field_controls.h"
 #include "schedule/task_info.h"
+#include "ui/controls/clock_field_controls.h"
 #include "ui/duilib.h"
 
 class PlanTaskManager;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "common/date_time_text.h"
 #include "common/logger.h"
 #include "common/posted_records.h"
 #include "common/text_convert.h"
-#include "schedule/date_time_text.h"
 #include "schedule/task_file.h"
 #include "shell/custom_messages.h"
 

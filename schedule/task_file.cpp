@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "common/date_time_text.h"
 #include "common/logger.h"
 #include "common/program_path.h"
 #include "common/text_convert.h"
-#include "schedule/date_time_text.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;

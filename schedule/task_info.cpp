@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "schedule/date_time_text.h"
+#include "common/date_time_text.h"
 
 TaskInfo::TaskInfo() : TaskInfo(time(nullptr)) {}
 

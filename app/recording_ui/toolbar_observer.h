@@ -7,6 +7,7 @@ public:
     virtual ~ToolbarObserver() = default;
     // Stop the recording.
     virtual void onStopRecord() = 0;
-    // The toolbar has set g_recordeState to state (_RecordingState or _PauseState).
-    virtual void onRecordStateChanged(int state) = 0;
+    // The pause option was clicked: pause a running recording, resume a paused one.
+    // The option toggles itself after the call.
+    virtual void onPauseClicked() = 0;
 };

@@ -78,12 +78,9 @@ void CToolbarWnd::OnClick(TNotifyUI& msg) {
 void CToolbarWnd::OnPauseClicked() {
     if (!m_pPause) return;
     const bool pausing = !m_pPause->IsSelected();
-    const int32_t state = pausing ? _PauseState : _RecordingState;
     SetPauseTooltip(pausing);
-    g_recordeState = state;
-    if (m_observer) m_observer->onRecordStateChanged(state);
     LogChs("CToolbarWnd::OnClick", pausing ? L"暂停" : L"恢复录制");
-    ::PostMessageW(m_ownerWnd, WM_SEL_AREA_FLOW, pausing ? 0 : 1, 0);
+    if (m_observer) m_observer->onPauseClicked();
 }
 
 // The stop closes the bar: nothing of the object is touched after it.

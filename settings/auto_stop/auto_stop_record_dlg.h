@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/auto_stop_options.h"
-#include "schedule/clock_field_controls.h"
 #include "settings/layouts/auto_stop_record_names.h"
+#include "ui/controls/clock_field_controls.h"
 #include "ui/duilib.h"
 
 // Seconds as the time control's "hh:mm:ss", held to 00:00:00 .. 23:59:59.

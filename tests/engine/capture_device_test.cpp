@@ -10,6 +10,7 @@
 #include "tests/engine/screen_key.h"
 #include "tests/engine/writer_harness.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 #include "tests/support/record_globals_reset.h"
 
 using testing_support::TempDir;
@@ -33,12 +34,11 @@ protected:
         CGetVideoThread screen(&owner, kSourceScreen);
         screen.SetWriter(&writer);
         screen.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
-        screen.SetCaptureArea(area);
-        EXPECT_TRUE(screen.init(kScreenDevice, true, "", false, false));
+        EXPECT_TRUE(screen.init(kScreenDevice, ArmedSetup(mode, area, {kSourceScreen})));
         EXPECT_TRUE(screen.IsInputOpen());
         // Its pictures are the device's samples, not copies FFmpeg's input would make.
         EXPECT_TRUE(screen.ReadsThroughOwnGraph());
-        return writer.g_rRecord2;
+        return writer.Crop();
     }
 
     TempDir dir;
@@ -107,7 +107,7 @@ TEST_F(CaptureDeviceTest, MicrophoneHandsItsFormatToTheWriter) {
     CSaveVideoFileThread writer(&owner);
     CGetVideoThread mic(&owner, kSourceMicrophone);
     mic.SetWriter(&writer);
-    ASSERT_TRUE(mic.init("", false, fixture_devices::kToneDeviceName, false, true));
+    ASSERT_TRUE(mic.init(fixture_devices::kToneDeviceName, ArmedSetup(kSelModeSoundOnly, {}, {kSourceMicrophone})));
     EXPECT_TRUE(mic.IsInputOpen());
     EXPECT_TRUE(mic.ReadsThroughOwnGraph());  // its sound uncopied, its loop waiting for it
     const AudioInputParams& p = mic.SoundParams();
@@ -119,21 +119,23 @@ TEST_F(CaptureDeviceTest, MicrophoneHandsItsFormatToTheWriter) {
     EXPECT_EQ(writer.AudioChannels(), fixture_devices::kToneChannels);
 
     // Mixed with system sound the output rate is the mix's.
-    ASSERT_TRUE(mic.init("", false, fixture_devices::kToneDeviceName, true, true));
+    ASSERT_TRUE(mic.init(fixture_devices::kToneDeviceName,
+                         ArmedSetup(kSelModeSoundOnly, {}, {kSourceSystemSound, kSourceMicrophone})));
     EXPECT_EQ(mic.SoundParams().out_sample_rate, CSaveVideoFileThread::kMixSampleRate);
 }
 
 TEST_F(CaptureDeviceTest, DeviceThatDoesNotExistFailsWithMinusFiveAndLeavesNothingOpen) {
     CSaveVideoFileThread writer(&owner);
     for (int32_t type : {kSourceMicrophone, kSourceCamera}) {
-        g_lastDeviceOpenError = 0;
         CGetVideoThread source(&owner, type);
         source.SetWriter(&writer);
-        const bool opened = type == kSourceCamera ? source.init("no-such-camera", true, "", false, false)
-                                                  : source.init("", false, "no-such-microphone", false, true);
+        const bool opened =
+            type == kSourceCamera
+                ? source.init("no-such-camera", ArmedSetup(kSelModeNone, {}, {kSourceScreen}))
+                : source.init("no-such-microphone", ArmedSetup(kSelModeSoundOnly, {}, {kSourceMicrophone}));
         EXPECT_FALSE(opened);
-        EXPECT_EQ(g_lastDeviceOpenError, AVERROR(EIO));
-        EXPECT_EQ(g_lastDeviceOpenError, -5);
+        EXPECT_EQ(source.OpenError(), AVERROR(EIO));
+        EXPECT_EQ(source.OpenError(), -5);
         EXPECT_FALSE(source.IsInputOpen());
     }
 }

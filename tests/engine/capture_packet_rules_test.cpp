@@ -30,9 +30,9 @@ protected:
 TEST_F(PacketRulesTest, DropTestFollowsStateReadinessAndMode) {
     g_userSelMode = kSelModeFullScreen;
     auto writer = Open(true, {{kSourceMicrophone, 48000, 1}});
-    const CPacketRules screen(kSourceScreen, true, false, true, "_VideoSys");
-    const CPacketRules mic(kSourceMicrophone, true, false, true, "_AudioMic");
-    const CPacketRules camera(kSourceCamera, true, false, false, "_VideoCamera");
+    const CPacketRules screen(kSourceScreen, Used(true, false, true), "_VideoSys");
+    const CPacketRules mic(kSourceMicrophone, Used(true, false, true), "_AudioMic");
+    const CPacketRules camera(kSourceCamera, Used(true, false, false), "_VideoCamera");
     struct Case {
         int32_t state, mode;
         bool screenDrops, micDrops, cameraDrops;
@@ -56,8 +56,8 @@ TEST_F(PacketRulesTest, DropTestFollowsStateReadinessAndMode) {
 TEST_F(PacketRulesTest, WriterNotReadyDropsEverythingButTheCameraOutsideSoundOnly) {
     CSaveVideoFileThread writer(&owner);  // no file open: no picture, bEnd not set
     writer.SetRecordState(_RecordingState);
-    const CPacketRules mic(kSourceMicrophone, false, false, true, "_AudioMic");
-    const CPacketRules camera(kSourceCamera, true, false, false, "_VideoCamera");
+    const CPacketRules mic(kSourceMicrophone, Used(false, false, true), "_AudioMic");
+    const CPacketRules camera(kSourceCamera, Used(true, false, false), "_VideoCamera");
     EXPECT_TRUE(mic.Drops(writer, kSelModeFullScreen, writer.Clock().Now()));
     EXPECT_FALSE(camera.Drops(writer, kSelModeFullScreen, writer.Clock().Now()));
     EXPECT_TRUE(mic.Drops(writer, kSelModeSoundOnly, writer.Clock().Now()));
@@ -67,8 +67,8 @@ TEST_F(PacketRulesTest, WriterNotReadyDropsEverythingButTheCameraOutsideSoundOnl
 TEST(PacketRules, FirstPacketTimeComesFromTheLeadingSource) {
     RecordingOwner owner;
     CSaveVideoFileThread writer(&owner);
-    const CPacketRules screen(kSourceScreen, true, false, true, "_VideoSys");
-    const CPacketRules mic(kSourceMicrophone, true, false, true, "_AudioMic");
+    const CPacketRules screen(kSourceScreen, Used(true, false, true), "_VideoSys");
+    const CPacketRules mic(kSourceMicrophone, Used(true, false, true), "_AudioMic");
     EXPECT_EQ(screen.LeadingSource(), kSourceScreen);
     EXPECT_FALSE(mic.AlignFirstPacket(writer, kCaptureStart));  // waits for the screen
     EXPECT_EQ(writer.FirstPacketTime(), 0);
@@ -80,8 +80,8 @@ TEST(PacketRules, FirstPacketTimeComesFromTheLeadingSource) {
     EXPECT_TRUE(mic.AlignFirstPacket(writer, kCaptureStart + 200));
     EXPECT_EQ(writer.FirstPacketTime(), kCaptureStart + 100);
 
-    const CPacketRules soundOnlyMic(kSourceMicrophone, false, false, true, "_AudioMic");
-    const CPacketRules sysWithMic(kSourceSystemSound, false, true, true, "_AudioSys");
+    const CPacketRules soundOnlyMic(kSourceMicrophone, Used(false, false, true), "_AudioMic");
+    const CPacketRules sysWithMic(kSourceSystemSound, Used(false, true, true), "_AudioSys");
     EXPECT_EQ(soundOnlyMic.LeadingSource(), kSourceMicrophone);
     EXPECT_EQ(sysWithMic.LeadingSource(), kSourceSystemSound);
 }
@@ -122,7 +122,7 @@ PauseRun RunPause(CSaveVideoFileThread& w, bool screen, bool sys, bool mic) {
     w.Clock().SetTimeSource([&now] { return now; });
     for (const Packet& p : packets) {
         const Source& src = sources[p.source];
-        const CPacketRules rules(src.type, screen, sys, mic, src.name);
+        const CPacketRules rules(src.type, Used(screen, sys, mic), src.name);
         const bool paused = p.pts >= kCaptureStart + CaptureTicks(1) && p.pts < kCaptureStart + CaptureTicks(3);
         now = p.pts;
         w.SetRecordState(paused ? _PauseState : _RecordingState);
@@ -211,7 +211,7 @@ LaggedRun RunLagged(CSaveVideoFileThread& w, int64_t screenLag, int64_t soundLag
             w.SetRecordState(changes[next].state);
         }
         now = p.readAt;
-        const CPacketRules rules(p.type, true, false, true, p.type == kSourceScreen ? "_VideoSys" : "_AudioMic");
+        const CPacketRules rules(p.type, Used(true, false, true), p.type == kSourceScreen ? "_VideoSys" : "_AudioMic");
         const int64_t captured = rules.CaptureTime(w, p.pts);
         if (rules.Drops(w, kSelModeFullScreen, captured)) {
             rules.OnDropped(w, p.pts, captured);

@@ -88,4 +88,29 @@ TEST_F(EncoderSettingsTest, AudioBitrateIsKilobitsTimes1024OrTheDefault) {
     EXPECT_TRUE(owner.finished.empty()) << "files that hold nothing are removed, not reported";
 }
 
+// The settings are those of the arming: changed while the recording runs, they reach
+// neither its later parts nor its sound.
+TEST_F(EncoderSettingsTest, EveryPartKeepsTheSettingsTheRecordingWasArmedWith) {
+    SettingRecord record = settings.record;
+    record.Definition = L"原画";
+    record.VBitrate = L"3000";
+    record.ABitrate = L"64";
+    settings.Save(record);
+    bool opened = false;
+    WriterSetup setup{dir.File(L"armed Part .mp4")};
+    setup.split = true;
+    setup.sounds = {{kSourceSystemSound, 44100, 2}};
+    auto writer = OpenWriter(setup, &owner, &opened);
+    ASSERT_TRUE(opened);
+    record.Definition = L"标清";
+    record.VBitrate = L"800";
+    record.ABitrate = L"256";
+    settings.Save(record);
+    ASSERT_TRUE(SplitAsTheController(*writer));
+    EXPECT_EQ(writer->VideoCodecContext()->qmax, 18);
+    EXPECT_EQ(writer->VideoCodecContext()->bit_rate, 3000);
+    EXPECT_EQ(writer->AudioCodecContext()->bit_rate, 65536);
+    writer->coPutFun();
+}
+
 }  // namespace

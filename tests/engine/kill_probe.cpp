@@ -24,6 +24,7 @@
 #include "common/text_convert.h"
 #include "engine/vistreler.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ int main(int argc, char** argv) {
     CVistreler recorder;
     recorder.SetFrameRate(25);
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
-    recorder.SetRecordArea(g_userSelMode, desktop);
-    if (!recorder.init("screen-capture-recorder", !soundOnly, "virtual-audio-capturer", false,
-                       fixture_devices::kToneDeviceName, true))
+    const SourceSet sources = soundOnly ? SourceSet{kSourceMicrophone} : SourceSet{kSourceScreen, kSourceMicrophone};
+    if (!recorder.init(ArmedSetup(g_userSelMode, desktop, sources, "screen-capture-recorder", "virtual-audio-capturer",
+                                  fixture_devices::kToneDeviceName)))
         return 2;
     recorder.Start();
     Sleep(1000);  // what queued up while the sources opened is dropped

@@ -11,6 +11,8 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/md5.h>
 }
 
 double ProbedStream::Seconds() const {
@@ -187,6 +189,62 @@ PictureLuma LastPictureLuma(const std::wstring& path) {
     avcodec_free_context(&dec);
     avformat_close_input(&ic);
     return out;
+}
+
+namespace {
+
+std::string Md5Hex(const uint8_t* data, size_t size) {
+    uint8_t sum[16];
+    av_md5_sum(sum, data, static_cast<int>(size));
+    char hex[33];
+    for (int i = 0; i < 16; ++i) snprintf(hex + 2 * i, 3, "%02x", sum[i]);
+    return hex;
+}
+
+// The frame's data as framemd5 hashes it: a picture's planes without their padding,
+// a sound frame's samples plane after plane.
+std::vector<uint8_t> FrameBytes(const AVFrame* f) {
+    std::vector<uint8_t> bytes;
+    if (f->width > 0) {
+        const AVPixelFormat format = static_cast<AVPixelFormat>(f->format);
+        const int size = av_image_get_buffer_size(format, f->width, f->height, 1);
+        if (size <= 0) return bytes;
+        bytes.resize(static_cast<size_t>(size));
+        av_image_copy_to_buffer(bytes.data(), size, f->data, f->linesize, format, f->width, f->height, 1);
+        return bytes;
+    }
+    const AVSampleFormat format = static_cast<AVSampleFormat>(f->format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int channels = f->ch_layout.nb_channels;
+    const size_t plane = static_cast<size_t>(f->nb_samples) * av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+    for (int p = 0; p < (planar ? channels : 1); ++p)
+        bytes.insert(bytes.end(), f->extended_data[p], f->extended_data[p] + plane);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> FrameDigests(const std::wstring& path, AVMediaType type) {
+    std::vector<std::string> out;
+    AVFormatContext* ic;
+    AVCodecContext* dec;
+    int index;
+    if (!OpenBestStream(path, type, &ic, &dec, &index)) return out;
+    DecodeAll(ic, dec, index, [&](const AVFrame* frame) {
+        const std::vector<uint8_t> bytes = FrameBytes(frame);
+        char line[96];
+        snprintf(line, sizeof line, "%lld, %zu, ", static_cast<long long>(frame->best_effort_timestamp), bytes.size());
+        out.push_back(line + Md5Hex(bytes.data(), bytes.size()));
+    });
+    avcodec_free_context(&dec);
+    avformat_close_input(&ic);
+    return out;
+}
+
+std::string DigestOfLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return Md5Hex(reinterpret_cast<const uint8_t*>(all.data()), all.size());
 }
 
 void ForEachPicture(const std::wstring& path,

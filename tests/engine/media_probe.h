@@ -51,6 +51,13 @@ struct PictureSample {
     double luma = 0;
 };
 std::vector<PictureSample> RegionLuma(const std::wstring& path, int x, int y, int width, int height);
+// One line per decoded frame of the file's first stream of `type`, as FFmpeg's
+// framemd5 lists them: its time in the stream's time base, its size in bytes and the
+// MD5 of its data (a picture's planes packed, a sound frame's samples). Empty when
+// the file has no such stream.
+std::vector<std::string> FrameDigests(const std::wstring& path, AVMediaType type);
+// The MD5 of the lines joined, one per line.
+std::string DigestOfLines(const std::vector<std::string>& lines);
 // Every decoded picture of the file's first video stream with its time in seconds.
 void ForEachPicture(const std::wstring& path, const std::function<void(double seconds, const AVFrame& picture)>& visit);
 

@@ -6,6 +6,7 @@
 #include "common/monitor_list.h"
 #include "common/text_convert.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 #include "tests/support/record_globals_reset.h"
 
 void RecorderTest::SetUp() {
@@ -45,9 +46,12 @@ bool RecorderTest::Init(CVistreler& recorder, Sources s, const std::string& micN
     g_userSelMode = s.screen ? kSelModeFullScreen : kSelModeSoundOnly;
     g_rcSnapwick = desktop;
     recorder.SetRecordRect(desktop.left, desktop.top, desktop.right, desktop.bottom);
-    recorder.SetRecordArea(g_userSelMode, desktop);
-    return recorder.init(kScreenDevice, s.screen, kSystemSoundDevice, s.sys,
-                         micName.empty() ? fixture_devices::kToneDeviceName : micName, s.mic);
+    SourceSet sources;
+    if (s.screen) sources.Add(kSourceScreen);
+    if (s.sys) sources.Add(kSourceSystemSound);
+    if (s.mic) sources.Add(kSourceMicrophone);
+    return recorder.init(ArmedSetup(g_userSelMode, desktop, sources, kScreenDevice, kSystemSoundDevice,
+                                    micName.empty() ? fixture_devices::kToneDeviceName : micName));
 }
 
 void RecorderTest::StartRecording(CVistreler& recorder, double seconds) {

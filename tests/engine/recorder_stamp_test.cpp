@@ -9,6 +9,7 @@
 #include "engine/capture_clock.h"
 #include "tests/engine/recorder_fixture.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 
 using namespace fixture_devices;
 
@@ -74,8 +75,7 @@ TEST_F(RecorderTest, NothingFromBeforeTheStartOrInsideAPauseReachesTheFile) {
     g_userSelMode = kSelModeFullScreen;
     g_rcSnapwick = area;
     recorder->SetRecordRect(area.left, area.top, area.right, area.bottom);
-    recorder->SetRecordArea(kSelModeFullScreen, area);
-    ASSERT_TRUE(recorder->init(kStampedScreenName, true, "", false, "", false));
+    ASSERT_TRUE(recorder->init(ArmedSetup(kSelModeFullScreen, area, {kSourceScreen}, kStampedScreenName)));
     recorder->Start();
     Sleep(kCountdownMs);  // pictures queue up in the device before the start
     const Moment start = ChangeState(*recorder, _RecordingState);

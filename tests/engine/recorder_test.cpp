@@ -200,7 +200,7 @@ TEST_F(RecorderTest, ASplitWhilePausedStaysPaused) {
     StartRecording(*recorder, 1.5);
     SetState(*recorder, _PauseState);
     ASSERT_EQ(recorder->SplitFile(), SplitOutcome::kSplit);
-    EXPECT_EQ(recorder->Writer()->m_ReSt, _PauseState);
+    EXPECT_EQ(recorder->Writer()->RecordState(), _PauseState);
     const std::wstring second = recorder->Writer()->CurrentFile();
     Sleep(1500);  // paused: nothing of this reaches the part
     Record(*recorder, 1.5);
@@ -268,14 +268,14 @@ TEST_F(RecorderTest, SplitWaitIsBoundedWhileASourceHoldsTheWriter) {
     StartRecording(*recorder, 1);
     const std::wstring file = recorder->Writer()->CurrentFile();
     // Stand in for a capture source stuck inside the writer.
-    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->m_packetLock;
+    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->SplitGate();
     gate.lock_shared();
     const DWORD before = GetTickCount();
     EXPECT_EQ(recorder->SplitFile(), SplitOutcome::kSkipped);
     EXPECT_LT(GetTickCount() - before, CVistreler::kSplitWaitMs + 2000);
     gate.unlock_shared();
     EXPECT_EQ(recorder->Writer()->CurrentFile(), file);  // the same file goes on
-    EXPECT_EQ(recorder->Writer()->m_ReSt, _RecordingState);
+    EXPECT_EQ(recorder->Writer()->RecordState(), _RecordingState);
     Record(*recorder, 1);
     Stop(*recorder);
     ProbedFile probed = ProbeFile(file);
@@ -289,7 +289,7 @@ TEST_F(RecorderTest, PicturesDeliveredDuringAStallInTheWriterAreNotLost) {
     ASSERT_TRUE(Init(*recorder, {true, false, false}));
     StartRecording(*recorder, 1);
     // The screen source waits at the writer for a second (as behind a slow encode).
-    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->m_packetLock;
+    auto& gate = const_cast<CSaveVideoFileThread*>(recorder->Writer())->SplitGate();
     gate.lock();
     Sleep(1000);
     gate.unlock();
@@ -308,7 +308,7 @@ TEST_F(RecorderTest, FailedInitLeavesNothingOpenAndTheNextAttemptStartsClean) {
     auto recorder = MakeRecorder();
     // A microphone that does not exist: FFmpeg's "no such device" error is kept.
     EXPECT_FALSE(Init(*recorder, {true, true, true}, "no-such-microphone"));
-    EXPECT_EQ(g_lastDeviceOpenError, -5);
+    EXPECT_EQ(recorder->DeviceOpenError(), -5);
     EXPECT_FALSE(recorder->ScreenThread()->IsInputOpen());
     EXPECT_FALSE(recorder->SystemSoundThread()->IsInputOpen());
     EXPECT_FALSE(recorder->MicrophoneThread()->IsInputOpen());

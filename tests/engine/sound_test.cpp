@@ -88,7 +88,7 @@ TEST_F(SoundTest, FirstFramesAreAlignedAgainstTheReferenceAtTheQueueHead) {
         auto writer = OpenWriter(setup, &owner, &opened);
         ASSERT_TRUE(opened);
         writer->_wfi_fip_up2(kCaptureStart);
-        writer->InAli(kCaptureStart, true, c.both);
+        writer->InAli(kCaptureStart, Used(false, true, c.both));
         const int channels = c.type == kSourceMicrophone ? 1 : 2;
         AVFrame* frame = MakeTone(44100, channels, AV_SAMPLE_FMT_S16, c.samples, 0, 0, 0.25);
         writer->paToL(frame, kCaptureStart + CaptureTicks(c.offset), c.type, input.get(), 0);

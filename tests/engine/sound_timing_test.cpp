@@ -43,8 +43,8 @@ protected:
         auto writer = OpenWriter(setup, &owner, &opened);
         EXPECT_TRUE(opened);
         writer->_wfi_fip_up2(kCaptureStart);
-        writer->InAli(kCaptureStart, sounds.front().type == kSourceSystemSound || sounds.size() == 2,
-                      sounds.front().type == kSourceMicrophone || sounds.size() == 2);
+        writer->InAli(kCaptureStart, Used(false, sounds.front().type == kSourceSystemSound || sounds.size() == 2,
+                                          sounds.front().type == kSourceMicrophone || sounds.size() == 2));
         return writer;
     }
     void ExpectCleanFile(const std::wstring& name, double seconds) {

@@ -54,7 +54,8 @@ TEST(WriterClock, PauseStartsAtTheLatestFirstPausedPacketOfTheUsedSources) {
     for (const Case& c : cases) {
         CWriterClock clock;
         for (const Note& n : c.notes) {
-            EXPECT_EQ(clock.NotePausedPts(n.type, n.pts, c.screen, c.sys, c.mic), n.noted) << c.what << " " << n.pts;
+            EXPECT_EQ(clock.NotePausedPts(n.type, n.pts, Used(c.screen, c.sys, c.mic)), n.noted)
+                << c.what << " " << n.pts;
             EXPECT_EQ(clock.PauseStart(), n.startAfter) << c.what << " " << n.pts;
         }
     }
@@ -62,8 +63,8 @@ TEST(WriterClock, PauseStartsAtTheLatestFirstPausedPacketOfTheUsedSources) {
 
 TEST(WriterClock, FirstPausedPtsIsNotedOncePerSource) {
     CWriterClock clock;
-    clock.NotePausedPts(kSourceMicrophone, 300, true, false, true);
-    clock.NotePausedPts(kSourceMicrophone, 310, true, false, true);
+    clock.NotePausedPts(kSourceMicrophone, 300, Used(true, false, true));
+    clock.NotePausedPts(kSourceMicrophone, 310, Used(true, false, true));
     EXPECT_EQ(clock.FirstPausedPts(kSourceMicrophone), 300);
     EXPECT_EQ(clock.FirstPausedPts(kSourceScreen), 0);
     EXPECT_EQ(clock.FirstPausedPts(kSourceCamera), 0);
@@ -71,7 +72,7 @@ TEST(WriterClock, FirstPausedPtsIsNotedOncePerSource) {
 
 TEST(WriterClock, ResolvedPausesAddUpAndMoveTheAlignmentReference) {
     CWriterClock clock;
-    clock.SetFirstPacket(kFirst, true, true);
+    clock.SetFirstPacket(kFirst, Used(false, true, true));
     struct Pause {
         int64_t from, to;
     } pauses[] = {{kFirst + 1000, kFirst + 3000}, {kFirst + 5000, kFirst + 5500}};
@@ -82,8 +83,8 @@ TEST(WriterClock, ResolvedPausesAddUpAndMoveTheAlignmentReference) {
             clock.TakeFirstAlignment(type, false, &framePts, 44100, kCaptureTimeBase);
         }
         ASSERT_FALSE(clock.NeedsAlignment(kSourceMicrophone));
-        ASSERT_TRUE(clock.NotePausedPts(kSourceScreen, p.from, true, false, false));
-        clock.ResolvePause(p.to, p.to, true, true);
+        ASSERT_TRUE(clock.NotePausedPts(kSourceScreen, p.from, Used(true, false, false)));
+        clock.ResolvePause(p.to, p.to, Used(false, true, true));
         total += p.to - p.from;
         EXPECT_EQ(clock.PausedTotal(), total);
         EXPECT_EQ(clock.PauseStart(), 0);
@@ -94,16 +95,16 @@ TEST(WriterClock, ResolvedPausesAddUpAndMoveTheAlignmentReference) {
         EXPECT_EQ(clock.RelativePts(p.to), p.to - kFirst - total);
     }
     EXPECT_EQ(clock.RelativePts(kFirst + 6000), 6000 - total);
-    clock.ResolvePause(kFirst + 7000, kFirst + 7000, true, true);  // no pause noted: nothing changes
+    clock.ResolvePause(kFirst + 7000, kFirst + 7000, Used(false, true, true));  // no pause noted: nothing changes
     EXPECT_EQ(clock.PausedTotal(), total);
     EXPECT_EQ(clock.AlignmentReference(), kFirst + 5500);
 }
 
 TEST(WriterClock, FirstPacketForgetsAPauseNotedBeforeIt) {
     CWriterClock clock;
-    clock.NotePausedPts(kSourceSystemSound, 200, false, true, false);
+    clock.NotePausedPts(kSourceSystemSound, 200, Used(false, true, false));
     ASSERT_EQ(clock.PauseStart(), 200);
-    clock.SetFirstPacket(kFirst, true, false);
+    clock.SetFirstPacket(kFirst, Used(false, true, false));
     EXPECT_EQ(clock.FirstPacketTime(), kFirst);
     EXPECT_EQ(clock.PauseStart(), 0);
     EXPECT_EQ(clock.FirstPausedPts(kSourceSystemSound), 0);
@@ -135,7 +136,7 @@ TEST(WriterClock, FirstSoundFrameTakesItsAlignmentFromTheReference) {
     };
     for (const Case& c : cases) {
         CWriterClock clock;
-        clock.InAli(kFirst, c.sysFlag, c.micFlag);
+        clock.InAli(kFirst, Used(false, c.sysFlag, c.micFlag));
         const int64_t framePts = kFirst + CaptureTicks(c.offset);
         int64_t pts = framePts;
         EXPECT_EQ(clock.TakeFirstAlignment(c.type, c.singleSource, &pts, c.rate, kCaptureTimeBase), c.taken) << c.what;
@@ -172,9 +173,9 @@ TEST(WriterClock, QueueHeadIsPaddedOrCutToTheReference) {
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.offset) + " " + std::to_string(c.queued);
         CWriterClock clock;
-        clock.SetFirstPacket(kFirst - 2000, false, true);
-        ASSERT_TRUE(clock.NotePausedPts(kSourceMicrophone, kFirst - 1500, false, false, true));
-        clock.ResolvePause(kFirst, kFirst, false, true);  // 1500 paused; the reference is now kFirst
+        clock.SetFirstPacket(kFirst - 2000, Used(false, false, true));
+        ASSERT_TRUE(clock.NotePausedPts(kSourceMicrophone, kFirst - 1500, Used(false, false, true)));
+        clock.ResolvePause(kFirst, kFirst, Used(false, false, true));  // 1500 paused; the reference is now kFirst
         int64_t pts = kFirst + CaptureTicks(c.offset);
         clock.TakeFirstAlignment(kSourceMicrophone, false, &pts, 44100, kCaptureTimeBase);
         CSoundQueue queue;
@@ -195,10 +196,10 @@ TEST(WriterClock, QueueHeadIsPaddedOrCutToTheReference) {
 
 TEST(WriterClock, SplitResetLeavesNoPauseOrAlignmentBehind) {
     CWriterClock clock;
-    clock.SetFirstPacket(kFirst, true, true);
-    clock.NotePausedPts(kSourceSystemSound, kFirst + 100, false, true, true);
-    clock.NotePausedPts(kSourceMicrophone, kFirst + 120, false, true, true);
-    clock.ResolvePause(kFirst + 900, kFirst + 900, true, true);
+    clock.SetFirstPacket(kFirst, Used(false, true, true));
+    clock.NotePausedPts(kSourceSystemSound, kFirst + 100, Used(false, true, true));
+    clock.NotePausedPts(kSourceMicrophone, kFirst + 120, Used(false, true, true));
+    clock.ResolvePause(kFirst + 900, kFirst + 900, Used(false, true, true));
     int64_t pts = kFirst + 1000;
     clock.TakeFirstAlignment(kSourceSystemSound, false, &pts, 44100, kCaptureTimeBase);
     clock._wfi_fip_up2(0);

@@ -9,9 +9,18 @@
 #include "common/text_convert.h"
 #include "engine/capture_crop_scaler.h"
 #include "engine/capture_packet_rules.h"
+#include "tests/support/armed_setup.h"
 #include "tests/support/record_globals_reset.h"
 
 int64_t CaptureTicks(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e7)); }
+
+SourceSet Used(bool screen, bool systemSound, bool microphone) {
+    SourceSet set;
+    if (screen) set.Add(kSourceScreen);
+    if (systemSound) set.Add(kSourceSystemSound);
+    if (microphone) set.Add(kSourceMicrophone);
+    return set;
+}
 
 AVFrame* MakePicture(int width, int height, int index) {
     AVFrame* f = av_frame_alloc();
@@ -80,9 +89,10 @@ std::unique_ptr<CSaveVideoFileThread> OpenWriter(const WriterSetup& setup, osRec
     writer->SetSplit(setup.split);
     writer->SetOutputName(setup.name);
     writer->SetAudioCodecId(setup.audioCodec);
-    writer->g_rRecord2 = setup.crop;
+    writer->SetCrop(setup.crop);
     const bool two = setup.sounds.size() == 2;
-    bool sys = false, mic = false;
+    SourceSet sources;
+    if (setup.video) sources.Add(kSourceScreen);
     for (const SoundFeed& s : setup.sounds) {
         AudioInputParams p;
         p.channels = s.channels;
@@ -98,9 +108,9 @@ std::unique_ptr<CSaveVideoFileThread> OpenWriter(const WriterSetup& setup, osRec
         writer->SetAudioInput(s.type, p);
         writer->SetOtherSourceRecorded(s.type, two);
         writer->SetInputSampleRate(s.type, s.rate);
-        (s.type == kSourceMicrophone ? mic : sys) = true;
+        sources.Add(s.type);
     }
-    *opened = writer->Init(setup.video, sys, mic);
+    *opened = writer->Init(ArmedSetup(g_userSelMode, {}, sources));
     writer->SetRecordState(_RecordingState);
     return writer;
 }
@@ -138,12 +148,13 @@ std::vector<Event> Timeline(const CaptureScript& s) {
 
 int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
     FakeInput input;
-    bool sysUsed = false, micUsed = false;
-    for (const SoundFeed& f : s.sounds) (f.type == kSourceMicrophone ? micUsed : sysUsed) = true;
+    SourceSet used;
+    if (s.video) used.Add(kSourceScreen);
+    for (const SoundFeed& f : s.sounds) used.Add(f.type);
     const int64_t pauseFrom = s.pauseFrom < 0 ? -1 : kCaptureStart + CaptureTicks(s.pauseFrom);
     const int64_t pauseTo = s.pauseTo < 0 ? -1 : kCaptureStart + CaptureTicks(s.pauseTo);
     CCropScaler scaler;  // the screen thread's, for the harness's pictures
-    scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, w.g_rRecord2);
+    scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, w.Crop());
     int pictures = 0;
     for (const Event& e : Timeline(s)) {
         if (e.pts < kCaptureStart + CaptureTicks(s.from)) continue;
@@ -152,7 +163,7 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
         g_captureNow = e.pts;  // each packet is read as it is captured
         w.SetRecordState(paused ? _PauseState : _RecordingState);
         // The capture sources' own rules decide what reaches the writer.
-        const CPacketRules rules(type, s.video, sysUsed, micUsed, "harness");
+        const CPacketRules rules(type, used, "harness");
         const int64_t captured = rules.CaptureTime(w, e.pts);
         if (rules.Drops(w, g_userSelMode, captured)) {
             rules.OnDropped(w, e.pts, captured);
@@ -172,6 +183,24 @@ int RunCapture(CSaveVideoFileThread& w, const CaptureScript& s) {
         }
     }
     return pictures;
+}
+
+bool SplitAsTheController(CSaveVideoFileThread& w) {
+    const int32_t state = w.RecordState();
+    std::unique_lock<std::shared_timed_mutex> gate(w.SplitGate());
+    w.SetGateState(_StopState);
+    w.ClosePart(true);
+    const bool opened = w.HandleoStream(false);
+    if (opened) {
+        w._wfi_fip_up2(0);
+        w.RPaPar();
+        w.ResetAlignment();
+        w.ClAF();
+        w.SetGateState(state);
+    }
+    gate.unlock();
+    w.FinishClosedPart();
+    return opened;
 }
 
 int RecordFile(const WriterSetup& setup, osRecord* owner, double seconds, double pauseFrom, double pauseTo) {

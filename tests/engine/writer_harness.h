@@ -19,6 +19,9 @@ constexpr RECT kCrop{8, 8, 168, 128};  // 160 x 120
 
 int64_t CaptureTicks(double seconds);
 
+// The set of the sources flagged.
+SourceSet Used(bool screen, bool systemSound, bool microphone);
+
 // A YUV420P picture with a pattern that moves with index.
 AVFrame* MakePicture(int width, int height, int index);
 // `samples` samples of a sine of amplitude amp (full scale 1) starting at sample
@@ -89,6 +92,11 @@ struct CaptureScript {
 // Feeds pictures and sound frames in capture-time order through the capture sources'
 // packet rules (drop test, first packet, pause). Returns the number of pictures handed over.
 int RunCapture(CSaveVideoFileThread& writer, const CaptureScript& script);
+
+// What the controller does at a split (CVistreler::SplitFile): with the capture held at
+// the gate the part is closed and the next one opened, the timing reset; then the
+// closed part is finished. false when the next part did not open.
+bool SplitAsTheController(CSaveVideoFileThread& writer);
 
 // Opens a writer for setup, feeds `seconds` of its sources (and pictures when it records
 // video), with a pause between the two capture times when given, and finishes the file.

@@ -119,7 +119,7 @@ TEST_F(OutputFileTest, SoundOnlyRecordingIsAnMp3File) {
     auto writer = OpenWriter(setup, &owner, &opened);
     ASSERT_TRUE(opened);
     EXPECT_FALSE(writer->IsPictureReady());
-    EXPECT_TRUE(writer->bEnd);
+    EXPECT_TRUE(writer->IsInitialised());
     CaptureScript script;
     script.video = false;
     script.sounds = setup.sounds;
@@ -231,7 +231,7 @@ TEST_F(OutputFileTest, AllZeroRecordRectangleFailsOutsideSoundOnlyMode) {
         bool opened = false;
         auto writer = OpenWriter(setup, &owner, &opened);
         EXPECT_EQ(opened, c.opens) << "mode " << c.mode;
-        EXPECT_EQ(writer->bEnd.load(), c.opens);
+        EXPECT_EQ(writer->IsInitialised(), c.opens);
         writer->coPutFun();
     }
     EXPECT_TRUE(owner.finished.empty()) << "the file that opened holds nothing: it is removed, not reported";
@@ -244,7 +244,7 @@ TEST_F(OutputFileTest, HeaderThatCannotBeWrittenFailsTheOpeningCleanly) {
     bool opened = true;
     auto writer = OpenWriter(setup, &owner, &opened);
     EXPECT_FALSE(opened);
-    EXPECT_FALSE(writer->bEnd);
+    EXPECT_FALSE(writer->IsInitialised());
     EXPECT_FALSE(writer->IsFileOpen());
     EXPECT_FALSE(writer->IsPictureReady());
     EXPECT_FALSE(FileExists(setup.name)) << "no empty file is left behind";
@@ -372,7 +372,7 @@ TEST_F(OutputFileTest, PicturesOfAnotherSizeAreRefusedAndSaidOnce) {
     auto writer = OpenWriter(setup, &owner, &opened);
     ASSERT_TRUE(opened);
     CCropScaler scaler;
-    ASSERT_TRUE(scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, writer->g_rRecord2));
+    ASSERT_TRUE(scaler.Init(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, writer->Crop()));
     for (int i = 0; i < 15; ++i) {
         const bool resized = i >= 5;
         AVFrame* picture = MakePicture(resized ? 320 : kPictureWidth, resized ? 240 : kPictureHeight, i);

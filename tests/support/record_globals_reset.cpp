@@ -9,7 +9,6 @@ void ResetRecordGlobals() {
     g_userSelMode = kSelModeNone;
     g_recordSources = 0;
     g_rcSnapwick = RECT{0, 0, 0, 0};
-    g_lastDeviceOpenError = 0;
 }
 
 }  // namespace testing_support

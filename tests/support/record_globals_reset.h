@@ -4,8 +4,8 @@
 
 namespace testing_support {
 
-// Stopped, no recording mode chosen, no sources, an empty area, no device error
-// (g_recordeState, g_userSelMode, g_recordSources, g_rcSnapwick, g_lastDeviceOpenError).
+// Stopped, no recording mode chosen, no sources, an empty area
+// (g_recordeState, g_userSelMode, g_recordSources, g_rcSnapwick).
 void ResetRecordGlobals();
 
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 #include "shell/custom_messages.h"
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -151,8 +152,8 @@ TEST(TrayExitFromAModalDialog, EndsTheProgramWithZeroAndFinishesTheRecording) {
         if (c.recording) {
             g_userSelMode = kSelModeSoundOnly;
             g_recordSources = kSourceMicrophone;
-            frame->Recorder()->SetRecordArea(kSelModeSoundOnly, RECT{});
-            ASSERT_TRUE(frame->Recorder()->init("", false, "", false, fixture_devices::kToneDeviceName, true));
+            ASSERT_TRUE(frame->Recorder()->init(
+                ArmedSetup(kSelModeSoundOnly, {}, {kSourceMicrophone}, "", "", fixture_devices::kToneDeviceName)));
             frame->Recorder()->Start();
             g_recordeState = _RecordingState;
             frame->Recorder()->SetRecordState(_RecordingState);

@@ -20,6 +20,7 @@
 #include "tests/engine/media_probe.h"
 #include "tests/engine/writer_harness.h"
 #include "tests/fixtures/fixture_devices.h"
+#include "tests/support/armed_setup.h"
 #include "tests/support/record_globals_reset.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/ui_test_support.h"
@@ -39,8 +40,8 @@ int IndexOf(const std::vector<std::string>& calls, const std::string& call) {
 void StartMicrophoneRecording(CVistreler& recorder) {
     g_userSelMode = kSelModeSoundOnly;
     g_recordSources = kSourceMicrophone;
-    recorder.SetRecordArea(kSelModeSoundOnly, RECT{});
-    ASSERT_TRUE(recorder.init("", false, "", false, fixture_devices::kToneDeviceName, true));
+    ASSERT_TRUE(recorder.init(
+        ArmedSetup(kSelModeSoundOnly, {}, {kSourceMicrophone}, "", "", fixture_devices::kToneDeviceName)));
     recorder.Start();
     Sleep(1000);
     g_recordeState = _RecordingState;
@@ -149,8 +150,8 @@ TEST(MainWindowShutdown, QuittingWhileACopyRunsShowsItUntilTheFileIsWhole) {
     g_userSelMode = kSelModeFullScreen;
     g_recordSources = kSourceScreen;
     g_rcSnapwick = frame->MonitorUnion();
-    recorder.SetRecordArea(kSelModeFullScreen, g_rcSnapwick);
-    ASSERT_TRUE(recorder.init("screen-capture-recorder", true, "", false, "", false));
+    ASSERT_TRUE(
+        recorder.init(ArmedSetup(kSelModeFullScreen, g_rcSnapwick, {kSourceScreen}, "screen-capture-recorder")));
     recorder.Start();
     Sleep(1000);
     g_recordeState = _RecordingState;

@@ -10,8 +10,8 @@
 #include "picker/canvas_ui.h"
 #include "picker/layouts/snapwick_names.h"
 #include "picker/magnifier_ui.h"
-#include "schedule/clock_field_controls.h"
 #include "settings/hotkeys/hotkey_label.h"
+#include "ui/controls/clock_field_controls.h"
 
 using namespace DuiLib;
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "common/record_globals.h"
-#include "schedule/clock_field_controls.h"
 #include "tests/app/frame/frame_test_support.h"
 #include "tests/app/recording/recording_fixture.h"
 #include "tests/engine/media_probe.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/controls/clock_field_controls.h"
 
 using namespace frame_test;
 using namespace DuiLib;

@@ -255,6 +255,8 @@ TEST_F(RecordingStartTest, TheUsersProgramKeepsTheKeyboardThroughTheRecording) {
     ClientToScreen(toolbar->GetHWND(), &at);
     ASSERT_TRUE(Xdotool(MoveTo(at) + L" click 1"));
     EXPECT_TRUE(WaitFor([] { return g_recordeState == _PauseState; })) << "the toolbar's pause clicked";
+    EXPECT_TRUE(static_cast<DuiLib::COptionUI*>(frame->FindControl(L"btn_pause"))->IsSelected())
+        << "the main window's pause shows it";
     EXPECT_TRUE(user.HasKeyboard()) << "the toolbar clicked";
     SendHotkey(L"Ts_RecordReStart_Hotkey");
     ASSERT_EQ(g_recordeState, _RecordingState);

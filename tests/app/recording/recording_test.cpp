@@ -217,7 +217,6 @@ TEST_F(RecordingTest, AMicrophoneThatDoesNotExistShowsTheDeviceTip) {
     DialogCloser closer(L"TipBoxDlg", L"TipBoxDlg", 1);
     frame->OnClickStartRecord();
     ASSERT_TRUE(WaitFor([&] { return closer.Seen(); })) << "told once the device has failed";
-    EXPECT_EQ(g_lastDeviceOpenError, 0) << "the error was taken";
     EXPECT_FALSE(frame->IsRecordingUnderWay()) << "nothing armed";
     EXPECT_EQ(frame->Recorder(), recorder) << "the same recorder stays for the next attempt";
     EXPECT_TRUE(Recordings().empty());
@@ -267,9 +266,12 @@ TEST_F(RecordingTest, FullScreenFromStartThroughPauseAndScreenshotToStop) {
     EXPECT_EQ(g_recordeState, _PauseState);
     EXPECT_TRUE(Option(frame, L"btn_pause")->IsSelected());
     EXPECT_STREQ(Option(frame, L"btn_pause")->GetText(), L"恢复");
+    auto* toolbarPause = static_cast<COptionUI*>(frame->Toolbar()->FindControl(L"btn_pause"));
+    EXPECT_TRUE(toolbarPause->IsSelected()) << "the toolbar shows the pause";
     SendHotkey(L"Ts_RecordReStart_Hotkey");
     EXPECT_EQ(g_recordeState, _RecordingState);
     EXPECT_STREQ(Option(frame, L"btn_pause")->GetText(), L"暂停");
+    EXPECT_FALSE(toolbarPause->IsSelected());
 
     SendHotkey(L"Ts_ScreenShot_Hotkey");
     ASSERT_TRUE(WaitFor([] { return frame->FileLists()->Pictures().size() == 1; })) << "the screenshot is listed";

@@ -27,7 +27,7 @@ const RECT kScreen = {0, 0, 1280, 800};
 struct RecordingObserver : ToolbarObserver {
     std::vector<std::string> calls;
     void onStopRecord() override { calls.push_back("stop"); }
-    void onRecordStateChanged(int state) override { calls.push_back("state " + std::to_string(state)); }
+    void onPauseClicked() override { calls.push_back("pause"); }
 };
 
 // A bar for the area, as the main window makes it when the countdown ends.
@@ -134,21 +134,18 @@ TEST_F(ToolbarFixture, ButtonsReachTheObserverAndTheMainWindow) {
     ASSERT_NE(Open(RECT{200, 100, 900, 500}), nullptr);
     auto* pause = static_cast<COptionUI*>(bar->FindControl(L"btn_pause"));
     Click(L"btn_pause");
-    EXPECT_EQ(g_recordeState.load(), _PauseState);
+    EXPECT_TRUE(pause->IsSelected());
     EXPECT_EQ(pause->GetToolTip(), CDuiString(L"恢复录制"));
+    EXPECT_EQ(g_recordeState.load(), _RecordingState) << "the main window pauses, the bar only asks it";
     Click(L"btn_pause");
-    EXPECT_EQ(g_recordeState.load(), _RecordingState);
+    EXPECT_FALSE(pause->IsSelected());
     EXPECT_EQ(pause->GetToolTip(), CDuiString(L"暂停"));
     Click(L"btn_draw");
     Click(L"btn_spotlight");
     Click(L"btn_jietu");
     Click(L"btn_stop");
-    EXPECT_EQ(observer.calls, (std::vector<std::string>{"state 1", "state 0", "stop"}));
+    EXPECT_EQ(observer.calls, (std::vector<std::string>{"pause", "pause", "stop"}));
     Pump(20);
-    std::vector<PostedMessage> flow = sink.Of(WM_SEL_AREA_FLOW);
-    ASSERT_EQ(flow.size(), 2u);
-    EXPECT_EQ(flow[0].wParam, 0u) << "the ants stop while paused";
-    EXPECT_EQ(flow[1].wParam, 1u);
     EXPECT_EQ(sink.Of(WM_RECORD_SCREENSHOT).size(), 1u);
     EXPECT_TRUE(sink.Of(WM_DRAWBOARD_SHOW).empty()) << "a bar made without a board opens no drawing toolbar";
 

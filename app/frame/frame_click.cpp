@@ -65,7 +65,8 @@ void CVistrelFrame::OnClick(TNotifyUI& msg) {
          }},
         {main_names::kBtnMini,
          [](CVistrelFrame& f, const CDuiString&) { f.PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
-        {main_names::kBtnPause, [](CVistrelFrame& f, const CDuiString&) { f.OnClickBtnPause(false); }},
+        {main_names::kBtnPause,
+         [](CVistrelFrame& f, const CDuiString&) { f.PauseOrResume(CVistrelFrame::PauseAsker::kMainButton); }},
         {main_names::kBtnStop,
          [](CVistrelFrame& f, const CDuiString& n) {
              LogClick(n);

@@ -211,32 +211,23 @@ void CVistrelFrame::SetRecordingLayout(bool recording) {
     SetControlEnabled(m_pBtnPause, !recording);
 }
 
-void CVistrelFrame::onRecordStateChanged(int state) {
-    if (m_vistreler) m_vistreler->SetRecordState(state);
-    if (!m_pBtnPause) return;
-    if (state == _PauseState) {
-        m_pBtnPause->Selected(true);
-        m_pBtnPause->SetText(L"恢复");
-    } else if (state == _RecordingState) {
-        m_pBtnPause->Selected(false);
-        m_pBtnPause->SetText(L"暂停");
-    }
-    m_pBtnPause->Invalidate();
-}
+void CVistrelFrame::onPauseClicked() { PauseOrResume(PauseAsker::kToolbar); }
 
-// The pause option selected means paused until now (a click arrives before it toggles).
-void CVistrelFrame::OnClickBtnPause(bool setButton) {
-    if (!m_pBtnPause || g_recordeState == _StopState) return;
-    const bool pausing = !m_pBtnPause->IsSelected();
+void CVistrelFrame::PauseOrResume(PauseAsker asker) {
+    if (g_recordeState == _StopState) return;
+    const bool pausing = g_recordeState == _RecordingState;
     const int32_t state = pausing ? _PauseState : _RecordingState;
-    m_pBtnPause->SetText(pausing ? L"恢复" : L"暂停");
     g_recordeState = state;
-    m_vistreler->SetRecordState(state);
-    LogBoth("CVistrelFrame::OnClickBtnPause",
+    if (m_vistreler) m_vistreler->SetRecordState(state);
+    LogBoth("CVistrelFrame::PauseOrResume",
             pausing ? "g_recordeState = _PauseState;" : "g_recordeState = _RecordingState;");
     PostMessage(WM_SEL_AREA_FLOW, pausing ? 0 : 1, 0);
-    if (setButton) m_pBtnPause->Selected(pausing);
-    if (m_pToolbarWnd) m_pToolbarWnd->SetPauseSelected(pausing);
+    if (m_pBtnPause) {
+        if (asker != PauseAsker::kMainButton) m_pBtnPause->Selected(pausing, false);
+        m_pBtnPause->SetText(pausing ? L"恢复" : L"暂停");
+        m_pBtnPause->Invalidate();
+    }
+    if (m_pToolbarWnd && asker != PauseAsker::kToolbar) m_pToolbarWnd->SetPauseSelected(pausing);
 }
 
 // Only a split that the progress tick asked for is made (any program can post

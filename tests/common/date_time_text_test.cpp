@@ -1,7 +1,7 @@
 // Date and time texts: parsing field by field and the seconds they stand for.
 #include <gtest/gtest.h>
 
-#include "schedule/date_time_text.h"
+#include "common/date_time_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "schedule/clock_field_controls.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/controls/clock_field_controls.h"
 
 using namespace DuiLib;
 using namespace ui_test;

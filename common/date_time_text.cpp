@@ -1,5 +1,5 @@
 // Date and time texts: field parsing, formatting and calendar arithmetic.
-#include "schedule/date_time_text.h"
+#include "common/date_time_text.h"
 
 #include <cwchar>
 

@@ -1,10 +1,10 @@
 // The time and date entry controls: field selection, typing, stepping, painting.
-#include "schedule/clock_field_controls.h"
+#include "ui/controls/clock_field_controls.h"
 
 #include <cwchar>
 #include <string>
 
-#include "schedule/date_time_text.h"
+#include "common/date_time_text.h"
 
 using namespace DuiLib;
 

@@ -178,16 +178,24 @@ bool CVistrelFrame::InitRecord() {
     // The area and mode are the recording's from here to the stop: the recorder
     // gets a copy, and nothing changes them while it is under way.
     m_recordArea = {g_userSelMode.load(), g_rcSnapwick};
-    m_vistreler->SetRecordArea(m_recordArea.mode, m_recordArea.rect);
+    RecordSetup setup;  // the settings, too, are those of the arming
+    setup.settings = CSettingData::GetInstance()->GetSettings();
+    setup.mode = m_recordArea.mode;
+    setup.area = m_recordArea.rect;
+    if (useVideo) setup.sources.Add(kSourceScreen);
+    if (useSysAudio) setup.sources.Add(kSourceSystemSound);
+    if (useMicAudio) setup.sources.Add(kSourceMicrophone);
+    setup.screenDevice = m_screenCaptureRecorder;
+    setup.systemSoundDevice = m_sysAudioCapturer;
+    setup.microphoneDevice = micName;
     // The devices are opened on a worker once the countdown shows
     // (EnterRecordingLayout), and the recorder is not touched here until the
     // worker's notice (OnRecorderOpened).
     CVistreler* recorder = m_vistreler.get();
-    const std::string screen = m_screenCaptureRecorder, system = m_sysAudioCapturer;
     const std::function<void()> hold = m_openingHold;
     m_openRecorder = [=] {
         if (hold) hold();
-        if (!recorder->init(screen, useVideo, system, useSysAudio, micName, useMicAudio)) return false;
+        if (!recorder->init(setup)) return false;
         recorder->Start();  // the threads drop what they read until timer 1
         return true;
     };
@@ -223,11 +231,10 @@ void CVistrelFrame::FailRecordStart() {
     ForgetPlannedRequest();  // a task's start that failed leaves nothing for the next recording
     onStopRecord();          // still stopped and no longer armed: it only logs
     LogBoth(kInitRecord, "init error");
-    if (g_lastDeviceOpenError == kDeviceNotFound && m_vistreler->StartFailure() == RecordStartFailure::kDevice)
+    if (m_vistreler->DeviceOpenError() == kDeviceNotFound && m_vistreler->StartFailure() == RecordStartFailure::kDevice)
         ShowDeviceErrorTip();
     else
         ShowStartFailureTip();
-    g_lastDeviceOpenError = 0;
 }
 
 // Undoes the start's timers, countdown and layout.

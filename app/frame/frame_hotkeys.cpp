@@ -66,9 +66,7 @@ void CVistrelFrame::OnHotkey(WPARAM id) {
                 else
                     StopByUser();
                 break;
-            case HotkeyAction::kRecordRestart:
-                if (running) OnClickBtnPause(true);
-                break;
+            case HotkeyAction::kRecordRestart: PauseOrResume(PauseAsker::kHotkey); break;
             case HotkeyAction::kShowDrawBoard:
                 if (running && m_pToolbarWnd) m_pToolbarWnd->ToggleDrawToolbar();
                 break;
