@@ -872,6 +872,17 @@ TEST_F(ProgramTest, EachDefaultHotkeyDoesItsOwnJob) {
         ui_test::PumpUntil([&] { return printedSince(from, "g_recordeState = _RecordingState;"); }, kStartWaitMs))
         << "Alt+F2: recording again";
     EXPECT_EQ(FilesIn(out, L"*.jpg").size(), 1u) << "no other key took a screenshot";
+    // The keys above may all be handled within a tenth of a second of the start, and a
+    // file that holds no picture is not kept: stop once one is on the disk.
+    EXPECT_TRUE(ui_test::PumpUntil(
+        [&] {
+            const std::vector<std::wstring> recorded = FilesIn(out, L"*.mp4");
+            if (recorded.size() != 1) return false;
+            const ProbedFile file = ProbeFile(out + recorded[0]);
+            return file.Find(AVMEDIA_TYPE_VIDEO) && file.Find(AVMEDIA_TYPE_VIDEO)->Seconds() > 0;
+        },
+        kStartWaitMs))
+        << "a picture in the file";
 
     PressKeys({VK_F8});
     EXPECT_TRUE(ToolbarUp(false)) << "F8: stopped";
