@@ -46,9 +46,10 @@ Moment ChangeState(CVistreler& recorder, int32_t state) {
 }
 
 constexpr int64_t kInterval = 10000000 / kStampedFramesPerSecond;
-// A device that falls behind under load skips a slot now and then; the recorder's
-// faults below lose kStampedLagMs at once.
-constexpr int64_t kGapTolerance = 3 * kInterval;
+// A device that falls behind under load skips slots now and then (three in a row seen
+// with every test program running at once); the recorder's faults below lose
+// kStampedLagMs (300 ms) at once, a step of at least 340 ms.
+constexpr int64_t kGapTolerance = 6 * kInterval;
 
 // No step between successive capture times in [from, to] is longer than the tolerance,
 // and the first and the last lie within it of the ends.
