@@ -120,12 +120,17 @@ TEST_F(RecorderTest, ASplitDoesNotHoldTheCaptureWhileThePartGoesToTheDisk) {
     faults.HoldSyncs(L"Part 1.mp4");  // a disk that is slow to take the first part
     std::atomic<SplitOutcome> outcome{SplitOutcome::kSkipped};
     std::thread split([&] { outcome = recorder->SplitFile(); });
-    ASSERT_TRUE(WaitFor([&] { return faults.SyncHolding(); })) << "the first part is on its way to the disk";
-    const uint64_t written = recorder->m_nSaveFileSize;
-    EXPECT_TRUE(WaitFor([&] { return recorder->m_nSaveFileSize > written + 2000; })) << "the capture goes on meanwhile";
-    EXPECT_TRUE(faults.SyncHolding());
+    const bool holding = WaitFor([&] { return faults.SyncHolding(); });
+    EXPECT_TRUE(holding) << "the first part is on its way to the disk";
+    if (holding) {
+        const uint64_t written = recorder->m_nSaveFileSize;
+        EXPECT_TRUE(WaitFor([&] { return recorder->m_nSaveFileSize > written + 2000; }))
+            << "the capture goes on meanwhile";
+        EXPECT_TRUE(faults.SyncHolding());
+    }
     faults.Release();
-    split.join();
+    split.join();  // before any return: a thread left joinable ends the whole program
+    ASSERT_TRUE(holding);
     EXPECT_EQ(outcome, SplitOutcome::kSplit);
     Stop(*recorder);
     EXPECT_EQ(VideoList().size(), 2u);
