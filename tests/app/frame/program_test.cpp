@@ -657,8 +657,10 @@ public:
         mounted_ = RunHostShell(L"mount --bind " + quoted + L" " + quoted);
         readOnly_ = mounted_ && RunHostShell(L"mount -o remount,ro,bind " + quoted);
     }
+    // Lazily: a file the ended program's Wine still holds open would keep a plain
+    // unmount from happening, and the read-only folder would outlive the test.
     ~ReadOnlyMount() {
-        if (mounted_) RunHostShell(L"umount '" + unix_ + L"'");
+        if (mounted_) RunHostShell(L"umount -l '" + unix_ + L"'");
     }
     bool ReadOnly() const { return readOnly_; }
 
