@@ -63,14 +63,14 @@ void ReleaseSample(void* sample, uint8_t*) { static_cast<IMediaSample*>(sample)-
 
 CGraphInput::~CGraphInput() { Close(); }
 
-int CGraphInput::Open(DeviceKind kind, const std::string& ansiName, int queued, AVFormatContext** ic,
+int CGraphInput::Open(DeviceKind kind, const std::string& utf8Name, int queued, AVFormatContext** ic,
                       const char* where) {
     Close();
     *ic = nullptr;
     // COM stays initialised on the opening thread for the graph's life, as FFmpeg's
     // input keeps it.
     comThread_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) ? GetCurrentThreadId() : 0;
-    ComPtr<IBaseFilter> device = FindDevice(kind, AnsiToWide(ansiName));
+    ComPtr<IBaseFilter> device = FindDevice(kind, Utf8ToWide(utf8Name));
     sink_.Attach(CSampleSink::Create(kind, queued));
     const bool built =
         device && sink_ &&
@@ -79,7 +79,7 @@ int CGraphInput::Open(DeviceKind kind, const std::string& ansiName, int queued, 
         SUCCEEDED(graph_->AddFilter(sink_.Get(), L"Sample sink")) && Connect(device.Get()) &&
         SUCCEEDED(graph_.As(&control_));
     if (!built || !Describe(ic)) {
-        LogBoth(where, "[device]%s no graph of its own: read through FFmpeg", AnsiToUtf8(ansiName).c_str());
+        LogBoth(where, "[device]%s no graph of its own: read through FFmpeg", utf8Name.c_str());
         Close();
         return AVERROR(EIO);
     }
@@ -89,7 +89,7 @@ int CGraphInput::Open(DeviceKind kind, const std::string& ansiName, int queued, 
         hr = control_->GetState(INFINITE, &state);
     }
     if (hr != S_OK) {
-        LogBoth(where, "[device]%s [Run]0x%08lx error", AnsiToUtf8(ansiName).c_str(), hr);
+        LogBoth(where, "[device]%s [Run]0x%08lx error", utf8Name.c_str(), hr);
         avformat_close_input(ic);
         Close();
         return AVERROR(EIO);

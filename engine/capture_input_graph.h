@@ -23,13 +23,13 @@ public:
     CGraphInput(const CGraphInput&) = delete;
     CGraphInput& operator=(const CGraphInput&) = delete;
 
-    // Opens the video or audio capture device `ansiName` (as the device lists spell
+    // Opens the video or audio capture device `utf8Name` (UTF-8, as the device lists spell
     // it), connects it to a sink that holds up to `queued` samples and runs the graph.
     // On success *ic describes its one stream as FFmpeg's input would (the caller
     // frees it with avformat_close_input). Fails (AVERROR(EIO), as FFmpeg's input)
     // when the device is not found, does not deliver uncompressed RGB or integer PCM,
     // or does not run. UI thread.
-    int Open(DeviceKind kind, const std::string& ansiName, int queued, AVFormatContext** ic, const char* where);
+    int Open(DeviceKind kind, const std::string& utf8Name, int queued, AVFormatContext** ic, const char* where);
     // Stops the graph; samples still held in packets stay valid. Any thread, once the
     // reads are over (the capture thread at the end of its loop).
     void Close();

@@ -610,6 +610,11 @@ TEST(OtherLanguage, AFolderAndAMicrophoneNamedOutsideTheCodePageLogAndRecord) {
     ProbedFile file = ProbeFile(out + L"\\" + recorded[0]);
     ASSERT_TRUE(file.opened);
     EXPECT_NE(file.Find(AVMEDIA_TYPE_AUDIO), nullptr) << "the microphone's sound";
+    const std::vector<std::wstring> logs = FilesIn(folder.File(L"logger\\"), L"log*.txt");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(testing_support::ReadFileBytes(folder.File(L"logger\\") + logs[0]).find("no graph of its own"),
+              std::string::npos)
+        << "the microphone found by its name and read through the capture's own graph";
 }
 
 namespace {
